@@ -1,0 +1,84 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && ptr == last;
+}
+} // namespace
+
+std::string CommandLine::Usage() {
+    return "Usage: hideandseek [options]\n"
+           "\n"
+           "Plays the game in a window unless --headless is given.\n"
+           "\n"
+           "Options:\n"
+           "  --help               show this text and exit\n"
+           "  --headless           run the same game with no window, at a fixed frame time\n"
+           "  --frames N           stop after N frames (headless default: 600)\n"
+           "  --frame-time S       seconds per headless frame (default 0.016667); with a window,\n"
+           "                       steps by S instead of the wall clock\n"
+           "  --seed S             seed the random generator for a reproducible run\n"
+           "  --data-dir DIR       keep the save database in DIR instead of the user's data folder\n"
+           "  --screenshot FILE    with a window and --frames N: save the last frame as PNG\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
+    CommandLine cl;
+    auto fail = [&](const std::string& message) -> std::optional<CommandLine> {
+        if (error) {
+            *error = message;
+        }
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, cl.frames) || cl.frames < 0) {
+                return fail("--frames needs a whole number of frames, 0 or more");
+            }
+        } else if (a == "--frame-time") {
+            if (!value(v) || !ParseNumber(v, cl.frameTime) || !(cl.frameTime > 0.0f && cl.frameTime <= 1.0f)) {
+                return fail("--frame-time needs seconds between 0 and 1");
+            }
+            cl.fixedFrameTime = true;
+        } else if (a == "--seed") {
+            unsigned long long s = 0;
+            if (!value(v) || !ParseNumber(v, s)) {
+                return fail("--seed needs a whole number");
+            }
+            cl.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(cl.dataDir) || cl.dataDir.empty()) {
+                return fail("--data-dir needs a folder");
+            }
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot) || cl.screenshot.empty()) {
+                return fail("--screenshot needs a file name");
+            }
+        } else {
+            return fail("unknown option: " + a);
+        }
+    }
+    if (!cl.screenshot.empty() && cl.frames <= 0 && !cl.headless) {
+        return fail("--screenshot needs --frames N");
+    }
+    return cl;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The command line of hideandseek. Every flag is listed in Usage().
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    int frames = 0;              // 0: until the window closes (windowed) / 600 (headless)
+    std::optional<unsigned long long> seed;
+    std::string dataDir;         // empty: the platform's per-user data folder
+    std::string screenshot;      // PNG of the last frame (windowed, needs --frames)
+    float frameTime = 1.0f / 60; // headless frame time in seconds
+    bool fixedFrameTime = false; // windowed: step by frameTime instead of the clock
+
+    /// Parses argv; on a bad flag returns nothing and sets *error.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
+    static std::string Usage();
+};

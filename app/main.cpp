@@ -1,0 +1,70 @@
+// hideandseek: the game's entry point. Parses the command line, builds the
+// world with its boot scene and runs it headless or in a window.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/app/Window.h"
+#include "engine/app/WindowedDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/time/Random.h"
+
+namespace {
+void RegisterBootScene(engine::World& world) {
+    // The boot scene is assembled in code; until the game's own exists it is empty.
+    world.RegisterBuildScene(0, {"Boot", nullptr, [](engine::Scene&, std::shared_ptr<void>) {}});
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = CommandLine::Parse(args, &error);
+    if (!parsed) {
+        std::fprintf(stderr, "hideandseek: %s\n\n%s", error.c_str(), CommandLine::Usage().c_str());
+        return 2;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+
+    engine::World world;
+    if (cl.seed) {
+        engine::Random::InitState(*cl.seed);
+    }
+    RegisterBootScene(world);
+    world.LoadScene(0);
+
+    if (cl.headless) {
+        engine::HeadlessDriver driver(world, cl.frameTime);
+        const int frames = driver.Run(cl.frames > 0 ? cl.frames : 600);
+        engine::Log::Info(engine::Format("Ran {0} frames headless", frames));
+        return engine::Log::ErrorCount() == 0 ? 0 : 1;
+    }
+
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "hideandseek: no display found (DISPLAY is not set).\n"
+                             "Run it headless instead:  hideandseek --headless --frames 600\n");
+        return 3;
+    }
+    auto window = engine::Window::Open({}, &error);
+    if (!window) {
+        std::fprintf(stderr, "hideandseek: %s\nRun it headless instead:  hideandseek --headless\n", error.c_str());
+        return 3;
+    }
+    engine::WindowedDriver driver(world, *window);
+    if (cl.fixedFrameTime) {
+        driver.fixedFrameTime = cl.frameTime;
+    }
+    driver.Run(cl.frames, cl.screenshot);
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Runs the world with no window: fixed frame time, no rendering, no display.
+#include <functional>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class HeadlessDriver {
+public:
+    explicit HeadlessDriver(World& world, float frameTime = 1.0f / 60.0f) : world(world), frameTime(frameTime) {}
+
+    /// Steps `frames` frames (or until RequestQuit). Returns the number of frames run.
+    int Run(int frames);
+    void RequestQuit() { quit = true; }
+    float FrameTime() const { return frameTime; }
+    /// Called after each frame (tests, the bot).
+    std::function<void()> afterFrame;
+
+private:
+    World& world;
+    float frameTime;
+    bool quit = false;
+};
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/time/DelayedCalls.h"
+
+namespace engine {
+
+Component::~Component() {
+    if (World::Exists()) {
+        World::Current().Unregister(this);
+    }
+}
+
+Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
+
+bool Component::isActiveAndEnabled() const { return owner && owner->activeInHierarchy() && isEnabled; }
+
+void Component::SetEnabled(bool value) {
+    if (value == isEnabled) {
+        return;
+    }
+    isEnabled = value;
+    if (!owner || !owner->activeInHierarchy() || destroying) {
+        return;
+    }
+    if (value && awoken && !enabledCalled) {
+        enabledCalled = true;
+        OnEnable();
+    } else if (!value && enabledCalled) {
+        enabledCalled = false;
+        OnDisable();
+    }
+}
+
+CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {
+    if (!owner || !owner->activeInHierarchy() || destroying) {
+        Log::Warning(Format("Coroutine couldn't be started because the game object '{0}' is inactive!",
+                            owner ? owner->name() : std::string("?")));
+        return {};
+    }
+    return CoroutineScheduler::Get().Start(GetInstanceID(), std::move(coroutine));
+}
+
+void Component::StopCoroutine(CoroutineHandle handle) { CoroutineScheduler::Get().Stop(handle); }
+void Component::StopAllCoroutines() { CoroutineScheduler::Get().StopAll(GetInstanceID()); }
+
+void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
+    DelayedCalls::Get().Invoke(GetInstanceID(), name, delay, std::move(fn));
+}
+
+void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
+    DelayedCalls::Get().InvokeRepeating(GetInstanceID(), name, delay, rate, std::move(fn));
+}
+
+void Component::CancelInvoke(const std::string& name) { DelayedCalls::Get().Cancel(GetInstanceID(), name); }
+void Component::CancelInvoke() { DelayedCalls::Get().CancelAll(GetInstanceID()); }
+bool Component::IsInvoking(const std::string& name) const {
+    return DelayedCalls::Get().IsInvoking(GetInstanceID(), name);
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Delayed calls by name, in scaled game time: Invoke("OpenLit", 0.7f, fn),
+// repeating calls, cancel by name or all of an owner. Calls fall due in the
+// frame loop's timed phase, in the order they were scheduled.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/time/Coroutine.h"
+
+namespace engine {
+
+class DelayedCalls {
+public:
+    static DelayedCalls& Get();
+
+    void Invoke(OwnerId owner, std::string name, float delay, std::function<void()> fn);
+    /// First call after delay, then every rate seconds (rate <= 0 calls once).
+    void InvokeRepeating(OwnerId owner, std::string name, float delay, float rate, std::function<void()> fn);
+    void Cancel(OwnerId owner, const std::string& name);
+    void CancelAll(OwnerId owner);
+    bool IsInvoking(OwnerId owner, const std::string& name) const;
+    bool IsInvoking(OwnerId owner) const;
+    void Tick();
+    void Clear() { calls.clear(); }
+    size_t Count() const;
+
+private:
+    struct Call {
+        OwnerId owner;
+        std::string name;
+        double due;
+        float rate;
+        std::function<void()> fn;
+        uint64_t order;
+        bool cancelled;
+    };
+    std::vector<Call> calls;
+    uint64_t nextOrder = 1;
+};
+
+} // namespace engine

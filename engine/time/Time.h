@@ -1,0 +1,47 @@
+#pragma once
+// Game and real time as the frame loop sets them. Game time is scaled by
+// timeScale (0 pauses game time, fixed steps, scaled timers and tweens);
+// real time counts unscaled frame time (in headless runs the fixed frame time,
+// so runs are reproducible).
+
+namespace engine {
+
+class Time {
+public:
+    /// Scaled game time in seconds (the fixed-step time inside FixedUpdate).
+    static float time();
+    /// Scaled seconds of this frame; the fixed step inside FixedUpdate.
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float unscaledTime();
+    /// Real seconds since start-up.
+    static float realtimeSinceStartup();
+    static float fixedDeltaTime() { return 0.02f; }
+    static float fixedTime();
+    static float timeScale();
+    /// Sets the time scale; negative values are taken as 0.
+    static void SetTimeScale(float scale);
+    static int frameCount();
+    static bool inFixedTimeStep();
+    /// Longest frame time the loop accepts; longer frames are clamped (seconds).
+    static constexpr float maximumDeltaTime = 0.3333f;
+};
+
+/// The loop's writable view of the clock. Only the frame loop and tests use it.
+struct TimeState {
+    double time = 0.0;
+    double fixedTime = 0.0;
+    double unscaledTime = 0.0;
+    double realtime = 0.0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    int frameCount = 0;
+    bool inFixedStep = false;
+    double fixedAccumulator = 0.0;
+
+    static TimeState& Get();
+    static void Reset();
+};
+
+} // namespace engine
