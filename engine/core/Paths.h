@@ -1,0 +1,14 @@
+#pragma once
+// Where the game's content (levels, tables, fonts, sounds, sprites) lives.
+// Order: SetContentDir (the command line), the HS_CONTENT_DIR environment
+// variable, the folder the build was configured with.
+#include <string>
+
+namespace engine {
+
+const std::string& ContentDir();
+void SetContentDir(std::string dir);
+/// ContentDir() + "/" + relative.
+std::string ContentPath(const std::string& relative);
+
+} // namespace engine
