@@ -41,6 +41,11 @@ World::~World() {
     }
     scenes.clear();
     keepSceneOwned.reset();
+    // Services go last, newest first: objects may talk to them while they go.
+    for (auto it = serviceOrder.rbegin(); it != serviceOrder.rend(); ++it) {
+        services.erase(*it);
+    }
+    systems.clear();
     CoroutineScheduler::Get().Clear();
     DelayedCalls::Get().Clear();
     Timers::Clear();

@@ -16,6 +16,7 @@
 // phase first run in the next one.
 #include <functional>
 #include <future>
+#include <typeindex>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -98,6 +99,28 @@ public:
     /// nullptr and an error line when the path is unknown.
     GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
 
+    // Services -----------------------------------------------------------------
+    /// Per-world state of an engine module (the physics world, the navigation
+    /// crowd, the tween runner …), made on first use and destroyed with the
+    /// world after every object is gone.
+    template <typename T>
+    T& Service() {
+        auto it = services.find(std::type_index(typeid(T)));
+        if (it == services.end()) {
+            auto holder = std::make_unique<ServiceHolder<T>>();
+            T& ref = holder->value;
+            serviceOrder.push_back(std::type_index(typeid(T)));
+            services.emplace(std::type_index(typeid(T)), std::move(holder));
+            return ref;
+        }
+        return static_cast<ServiceHolder<T>*>(it->second.get())->value;
+    }
+    template <typename T>
+    T* FindService() const {
+        auto it = services.find(std::type_index(typeid(T)));
+        return it == services.end() ? nullptr : &static_cast<ServiceHolder<T>*>(it->second.get())->value;
+    }
+
     // Queries ------------------------------------------------------------------
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -155,6 +178,16 @@ private:
         int requestFrame;
         AsyncOperation op;
     };
+    struct ServiceBase {
+        virtual ~ServiceBase() = default;
+    };
+    template <typename T>
+    struct ServiceHolder final : ServiceBase {
+        T value;
+    };
+    std::unordered_map<std::type_index, std::unique_ptr<ServiceBase>> services;
+    std::vector<std::type_index> serviceOrder;
+
     struct System {
         int id;
         FramePhase phase;
