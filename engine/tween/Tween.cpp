@@ -406,7 +406,7 @@ std::shared_ptr<detail::SequenceCore> OpenSequence(const std::weak_ptr<TweenCore
     return std::static_pointer_cast<detail::SequenceCore>(c);
 }
 
-void Place(const std::weak_ptr<TweenCore>& weak, const TweenHandle& tween, double at, bool advance) {
+void Place(const std::weak_ptr<TweenCore>& weak, const TweenHandle& tween, double at) {
     auto seq = OpenSequence(weak);
     if (!seq) {
         return;
@@ -418,37 +418,30 @@ void Place(const std::weak_ptr<TweenCore>& weak, const TweenHandle& tween, doubl
         return;
     }
     child->parent = seq;
-    const double start = at + child->delay;
+    const double start = at + child->delay; // a placed tween's delay moves its start
     child->delay = 0.0f;
     seq->AddItem({start, child, {}, false});
     seq->lastInsertAt = at;
-    if (advance) {
-        seq->appendPoint = std::max(seq->appendPoint, start + child->FullDuration());
-    }
 }
 } // namespace
 
 SequenceHandle SequenceHandle::Append(TweenHandle tween) const {
     if (auto seq = OpenSequence(core)) {
-        Place(core, tween, seq->appendPoint, true);
+        Place(core, tween, seq->appendPoint);
     }
     return *this;
 }
 
 SequenceHandle SequenceHandle::Join(TweenHandle tween) const {
     if (auto seq = OpenSequence(core)) {
-        const double at = seq->lastInsertAt;
-        Place(core, tween, at, false);
-        if (auto child = TweenAccess::Get(tween); child && child->parent.lock() == seq) {
-            seq->appendPoint = std::max(seq->appendPoint, at + child->FullDuration());
-        }
+        Place(core, tween, seq->lastInsertAt);
     }
     return *this;
 }
 
 SequenceHandle SequenceHandle::Insert(float atSeconds, TweenHandle tween) const {
     if (OpenSequence(core)) {
-        Place(core, tween, std::max(0.0f, atSeconds), false);
+        Place(core, tween, std::max(0.0f, atSeconds));
     }
     return *this;
 }

@@ -371,6 +371,7 @@ void SequenceCore::AddItem(Item item) {
     const double end = item.at + (item.tween ? item.tween->FullDuration() : 0.0);
     lastInsertAt = item.at;
     items.insert(pos, std::move(item));
+    appendPoint = std::max(appendPoint, end); // the next Append goes after everything placed so far
     duration = static_cast<float>(std::max<double>(duration, end));
 }
 

@@ -31,12 +31,14 @@ TEST_F(TweenTest, JoinAndInsertPlaceTweensBesideOthers) {
     t->SetPosition({0, 0, 0});
     float a = 0.0f;
     float b = 0.0f;
+    float atEnd = -1.0f;
     auto seq = Tweens::NewSequence()
                    .Append(Tweens::DOMoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear))
                    .Join(Tweens::To<float>([&] { return a; }, [&](float v) { a = v; }, 1.0f, 0.5f)
                              .SetEase(Ease::Linear))
                    .Insert(0.5f, Tweens::To<float>([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f)
-                                     .SetEase(Ease::Linear));
+                                     .SetEase(Ease::Linear))
+                   .AppendCallback([&] { atEnd = b; }); // after everything placed so far
     EXPECT_FLOAT_EQ(seq.Duration(), 1.5f);
     Steps(2);
     EXPECT_FLOAT_EQ(t->position().x, 0.25f);
@@ -45,8 +47,11 @@ TEST_F(TweenTest, JoinAndInsertPlaceTweensBesideOthers) {
     Steps(4);
     EXPECT_FLOAT_EQ(a, 1.0f);
     EXPECT_FLOAT_EQ(b, 0.25f);
-    Steps(6);
+    Steps(5);
+    EXPECT_EQ(atEnd, -1.0f);
+    world.Step(0.125f);
     EXPECT_FLOAT_EQ(b, 1.0f);
+    EXPECT_FLOAT_EQ(atEnd, 1.0f);
     EXPECT_FALSE(seq.IsActive());
 }
 
