@@ -1,12 +1,12 @@
 #include "engine/audio/SdlAudioDevice.h"
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
-
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
