@@ -93,6 +93,23 @@ TEST_F(AudioTest, MissingOrDamagedClipsAreReportedNotPlayed) {
     }
 }
 
+TEST_F(AudioTest, OggVorbisLengthComesFromItsHeaders) {
+    // First page: the identification header (mono, 22050 Hz); last page: granule 44100.
+    std::vector<uint8_t> bytes = {'O', 'g', 'g', 'S', 0,   2, 0, 0, 0, 0, 0,    0,    0,  0, 1,
+                                  0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0,    1,    30, 1, 'v',
+                                  'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 1, 0x22, 0x56, 0,  0};
+    bytes.resize(bytes.size() + 20, 0);
+    const std::vector<uint8_t> last = {'O', 'g', 'g', 'S', 0, 4, 0x44, 0xAC, 0, 0, 0, 0, 0, 0,
+                                       1,   0,   0,   0,   1, 0, 0,    0,    0, 0, 0, 0, 0};
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    std::string error;
+    AudioClipPtr clip = AudioClip::FromBytes("ogg", bytes, &error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_FLOAT_EQ(clip->length(), 2.0f);
+}
+
 TEST_F(AudioTest, NullDeviceRecordsLoopsOneShotsAndStops) {
     AudioSource* music = MakeSource("bgMusic");
     music->clip = AudioClip::CreateSilent("Music", 2.0f);
