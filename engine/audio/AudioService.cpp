@@ -81,8 +81,8 @@ AudioListener* AudioService::listener() const {
 
 void AudioService::Update(float unscaledDeltaTime) {
     activeDevice->Update(unscaledDeltaTime);
-    // Index loop: a source's refresh never adds sources, but keep it safe anyway.
-    for (size_t i = 0; i < sources.size(); ++i) {
+    // Index loop: a source made during the walk must not invalidate it.
+    for (size_t i = 0; i < sources.size(); ++i) { // NOLINT(modernize-loop-convert)
         sources[i]->Refresh();
     }
 }

@@ -112,7 +112,7 @@ void AudioSource::UnPause() {
 }
 
 bool AudioSource::isPlaying() const {
-    AudioService* service = World::Current().FindService<AudioService>();
+    auto* service = World::Current().FindService<AudioService>();
     if (!service) {
         return false;
     }

@@ -119,6 +119,7 @@ std::vector<std::string> NullAudioDevice::PlayingClips() const {
     }
     std::sort(ids.begin(), ids.end());
     std::vector<std::string> out;
+    out.reserve(ids.size());
     for (int id : ids) {
         out.push_back(voices.at(id).clip->name());
     }

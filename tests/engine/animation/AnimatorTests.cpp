@@ -82,7 +82,7 @@ TEST_F(AnimatorTest, ParametersKeepTheirValuesAndUnknownNamesWarnOnce) {
         .AddParameter("Speed", AnimatorControllerParameterType::Float)
         .AddParameter("Count", AnimatorControllerParameterType::Int)
         .AddState({"Only", 1.0f, true, 1.0f, nullptr});
-    Animator* a = GameObject::Create("a")->AddComponent<Animator>();
+    auto* a = GameObject::Create("a")->AddComponent<Animator>();
     a->SetController(c.Build());
     a->SetBool("Flag", true);
     a->SetFloat("Speed", 2.5f);
@@ -161,7 +161,7 @@ TEST_F(AnimatorTest, TriggersWithNoTransitionFromHereWaitUntilUsed) {
         .AddState({"B", 1.0f, true, 1.0f, nullptr})
         .AddState({"C", 1.0f, true, 1.0f, nullptr})
         .AddTransition({"B", "C", {IfTrue("Go")}, -1.0f, 0.0f, false});
-    Animator* a = GameObject::Create("a")->AddComponent<Animator>();
+    auto* a = GameObject::Create("a")->AddComponent<Animator>();
     a->SetController(c.Build());
     a->SetTrigger("Go");
     a->Advance(kFrame);
@@ -181,7 +181,7 @@ TEST_F(AnimatorTest, PetRunsAndDoesItsActionThenCarriesOn) {
     };
     const Case cases[] = {{false, 0.1f, "Action"}, {false, 1.0f, "Idle"}, {true, 1.0f, "Run"}};
     for (const Case& c : cases) {
-        Animator* pet = GameObject::Create("pet")->AddComponent<Animator>();
+        auto* pet = GameObject::Create("pet")->AddComponent<Animator>();
         pet->SetController(PetRig::Controller());
         pet->SetTrigger("Action");
         pet->SetBool("Run", c.run);

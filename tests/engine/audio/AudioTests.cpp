@@ -279,6 +279,7 @@ TEST(SdlAudioDeviceTest, DecodesClipsAndGivesEveryVoiceItsOwnChannel) {
     AudioClipPtr loop = AudioClip::Load("AudioFootStep");
     ASSERT_NE(loop, nullptr);
     std::vector<int> voices;
+    voices.reserve(20);
     for (int i = 0; i < 20; ++i) { // more than the initial channel count
         voices.push_back(device->Start(loop, VoiceParams{1, "src", 1.0f, 0.5f, 0.0f, true, false}));
     }
