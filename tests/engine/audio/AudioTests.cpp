@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -68,6 +69,31 @@ TEST_F(AudioTest, EveryClipTheGameNamesLoadsAsShortMonoWav) {
         EXPECT_EQ(AudioClip::Load(name), clip) << "loaded clips are cached";
     }
     EXPECT_GE(AudioClip::Load("AudioBg")->length(), 16.0f) << "the music loop is a real piece, not a jingle";
+}
+
+// 16-bit samples of a canonical PCM WAV clip (the synthesized clips are).
+std::vector<int16_t> Samples(const AudioClip& clip) {
+    const auto& b = clip.bytes();
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const uint32_t size =
+            b[at + 4] | (b[at + 5] << 8) | (b[at + 6] << 16) | (static_cast<uint32_t>(b[at + 7]) << 24);
+        if (std::equal(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4, "data")) {
+            std::vector<int16_t> out(size / 2);
+            std::memcpy(out.data(), b.data() + at + 8, out.size() * 2);
+            return out;
+        }
+        at += 8 + size + (size & 1u);
+    }
+    return {};
+}
+
+TEST_F(AudioTest, LoopingClipsJoinWithoutAClick) {
+    for (const char* name : {"AudioBg", "AudioFootStep"}) {
+        const std::vector<int16_t> s = Samples(*AudioClip::Load(name));
+        ASSERT_GT(s.size(), 2u) << name;
+        // The jump from the last sample back to the first is no bigger than an ordinary step.
+        EXPECT_LT(std::abs(s.back() - s.front()), 32767 / 20) << name;
+    }
 }
 
 TEST_F(AudioTest, MissingOrDamagedClipsAreReportedNotPlayed) {
