@@ -320,5 +320,31 @@ TEST(SdlAudioDeviceTest, DecodesClipsAndGivesEveryVoiceItsOwnChannel) {
         << "a clip without sound data is not played";
 }
 
+TEST(SdlAudioDeviceTest, SourcesPlayThroughTheMixerWhenSpeakersAreChosen) {
+    SetContentDir(HS_CONTENT_DIR);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioService::SetPreferredOutput(AudioOutput::Speakers);
+    {
+        World world;
+        AudioService& service = world.Service<AudioService>();
+        AudioService::SetPreferredOutput(AudioOutput::Null);
+        if (service.nullDevice()) {
+            ::unsetenv("SDL_AUDIODRIVER");
+            GTEST_SKIP() << "no dummy audio driver";
+        }
+        EXPECT_STREQ(service.device().Name(), "SDL2_mixer");
+        auto* music = GameObject::Create("bgMusic")->AddComponent<AudioSource>();
+        music->clip = AudioClip::Load("AudioBg");
+        music->loop = true;
+        music->volume = 0.1f;
+        music->Play();
+        world.Step(1.0f / 60.0f);
+        EXPECT_TRUE(music->isPlaying());
+        music->Stop();
+        EXPECT_FALSE(music->isPlaying());
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
 } // namespace
 } // namespace engine
