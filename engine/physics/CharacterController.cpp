@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 constexpr int kMaxSlides = 4;
 constexpr float kMinMove = 1e-5f;
+constexpr float kContactOffset = 0.002f;
 } // namespace
 
 ColliderShape CharacterController::WorldShape() const {
@@ -62,8 +63,10 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         }
         const Vector3 dir = remaining / len;
         const float travel = std::max(hit.fraction * len - 1e-4f, 0.0f);
-        pos += dir * travel;
         const Vector3 n = hit.normal;
+        // Stand off the surface a little: a sweep that starts within a millimetre
+        // of something reports it at once, even when sliding along it.
+        pos += dir * travel + n * kContactOffset;
         if (n.y >= groundCos) {
             flags = flags | CollisionFlags::Below;
         } else if (n.y <= -groundCos) {

@@ -546,6 +546,17 @@ bool PhysicsWorld::SweepCapsule(float radius, float halfHeight, Quaternion rotat
     if (Vector3::Dot(n, to - from) > 0.0f) {
         n = -n;
     }
+    // Bullet's sweep normals wander by a few thousandths; on a box face the
+    // exact face normal keeps long slides straight.
+    if (body && body->kind == ColliderShape::Kind::Box) {
+        for (const Vector3& a : body->axis) {
+            const float d = Vector3::Dot(n, a);
+            if (std::fabs(d) > 0.995f) {
+                n = d > 0.0f ? a : -a;
+                break;
+            }
+        }
+    }
     hit->fraction = cb.m_closestHitFraction;
     hit->normal = n;
     hit->point = FromBt(cb.m_hitPointWorld);
