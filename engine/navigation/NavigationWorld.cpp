@@ -205,6 +205,9 @@ bool NavigationWorld::Place(NavMeshAgent* a, Vector3 position) {
     }
     ApplyParameters(a);
     a->cachedStep = ~0ull;
+    // From here a move of the object by anyone else is a hand move.
+    a->lastWrittenPosition = a->transform()->position();
+    a->wrotePosition = true;
     return true;
 }
 

@@ -143,6 +143,16 @@ TEST_F(Agents, ResumesAfterStoppingAndFollowsAHandMove) {
     EXPECT_GT(agent->remainingDistance(), 12.0f);
 }
 
+TEST_F(Agents, AnAgentPlacedByTheGameAfterEnablingStaysWhereItWasPut) {
+    // Pools enable a character first and move it to its spawn point after.
+    NavMeshAgent* agent = Character({-6, 0.5f, -6});
+    agent->transform()->SetPosition({7, 0.5f, 7});
+    Frames(2);
+    EXPECT_NEAR(agent->transform()->position().x, 7.0f, 0.01f);
+    EXPECT_NEAR(agent->transform()->position().z, 7.0f, 0.01f);
+    EXPECT_NEAR(agent->transform()->position().y, 0.0f, 0.15f);
+}
+
 TEST_F(Agents, OffTheMeshAgentsRefuseDestinationsAndACrowdHoldsMany) {
     LogCapture log;
     NavMeshAgent* lost = Character({40, 0, 40});
@@ -154,9 +164,6 @@ TEST_F(Agents, OffTheMeshAgentsRefuseDestinationsAndACrowdHoldsMany) {
     std::vector<NavMeshAgent*> many;
     for (int i = 0; i < 256; ++i) {
         many.push_back(Character({-9.0f + (i % 16) * 1.1f, 0, -9.0f + (i / 16) * 0.5f}));
-        if (i % 16 >= 8 && i / 16 >= 6 && i / 16 <= 12) {
-            continue; // inside the box's footprint some are placed off to its side
-        }
     }
     int placed = 0;
     for (NavMeshAgent* a : many) {
