@@ -100,6 +100,17 @@ TEST(Raycast, BadInputIsRefused) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_FALSE(Physics::Raycast({NAN, 1, 0}, {0, 0, 1}, &hit, 7.0f));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "finite"));
+    // A collider whose size turns to NaN keeps its last shape, with one error line.
+    BoxCollider* crate = Box("crate", {0, 1, 1}, {1, 1, 1});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit, 7.0f));
+    crate->size = {NAN, 1, 1};
+    Physics::SyncTransforms();
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit, 7.0f));
+    EXPECT_EQ(hit.collider, crate);
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-5f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'crate': its transform or size is not finite"));
     RaycastHit one[1];
     const Vector3 dirs[2] = {{0, 0, 1}, {0, 0, 1}};
     EXPECT_EQ(Physics::RaycastFan({0, 1, 0}, dirs, one, 7.0f), 0);
