@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
 struct LogState {
+    // Workers (scene preparation) may log too; a sink that logs again must not deadlock.
+    std::recursive_mutex mutex;
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     LogLevel consoleLevel = LogLevel::Info;
@@ -31,6 +34,7 @@ const char* LevelTag(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
+    const std::lock_guard lock(s.mutex);
     if (level == LogLevel::Error) {
         ++s.errors;
     } else if (level == LogLevel::Warning) {
@@ -52,12 +56,16 @@ LogLevel Log::ConsoleLevel() { return State().consoleLevel; }
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
+    const std::lock_guard lock(s.mutex);
     const int id = s.nextId++;
     s.sinks.emplace(id, std::move(sink));
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    const std::lock_guard lock(State().mutex);
+    State().sinks.erase(id);
+}
 int Log::ErrorCount() { return State().errors; }
 int Log::WarningCount() { return State().warnings; }
 void Log::ResetCounts() {
