@@ -1,8 +1,7 @@
 #pragma once
 // The engine log: info, warning and error lines with fixed texts. Every line
 // goes to each registered sink; by default a sink writes to stderr. Safe to call
-// from worker threads. Tests read
-// what was logged through LogCapture.
+// from worker threads. Tests read what was logged through LogCapture.
 #include <functional>
 #include <string>
 #include <string_view>
