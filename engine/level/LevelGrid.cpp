@@ -74,12 +74,14 @@ Vector3 LevelGrid::RectSize(const GridRect& rect) const {
     return {static_cast<float>(rect.columns) * cellSize, 0.0f, static_cast<float>(rect.rows) * cellSize};
 }
 
-std::vector<GridRect> LevelGrid::MergeCellsImpl(const std::function<bool(char)>& take,
-                                                std::vector<bool>& used) const {
+std::vector<GridRect> LevelGrid::MergeCellsAt(const std::function<bool(int, int)>& take) const {
+    std::vector<bool> used(static_cast<size_t>(width) * cells.size(), false);
     std::vector<GridRect> out;
     const int h = rows();
-    auto index = [&](int c, int r) { return static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(c); };
-    auto free = [&](int c, int r) { return !used[index(c, r)] && take(At(c, r)); };
+    auto index = [&](int c, int r) {
+        return static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(c);
+    };
+    auto free = [&](int c, int r) { return !used[index(c, r)] && take(c, r); };
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < width; ++c) {
             if (!free(c, r)) {

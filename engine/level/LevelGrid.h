@@ -4,12 +4,12 @@
 // than the widest row; the missing cells, like spaces, are empty (no floor).
 // The grid knows nothing of what the characters mean; the level format gives
 // them meaning through its legend.
+#include "engine/math/Vector.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/math/Vector.h"
 
 namespace engine {
 
@@ -56,13 +56,12 @@ public:
     /// covered exactly once; the order is top to bottom, left to right.
     template <typename Pred>
     std::vector<GridRect> MergeCells(Pred take) const {
-        std::vector<bool> taken(static_cast<size_t>(width) * cells.size(), false);
-        return MergeCellsImpl([&](char c) { return static_cast<bool>(take(c)); }, taken);
+        return MergeCellsAt([&](int column, int row) { return static_cast<bool>(take(At(column, row))); });
     }
+    /// The same for a test on the cell's place (column, row).
+    std::vector<GridRect> MergeCellsAt(const std::function<bool(int, int)>& take) const;
 
 private:
-    std::vector<GridRect> MergeCellsImpl(const std::function<bool(char)>& take, std::vector<bool>& used) const;
-
     std::vector<std::string> cells;
     int width = 0;
     int firstLine = 1;

@@ -1,13 +1,13 @@
 #include "game/content/LevelData.h"
 
+#include "engine/core/Format.h"
+#include "engine/level/LevelGrid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
-
-#include "engine/core/Format.h"
-#include "engine/level/LevelGrid.h"
 
 using engine::Color;
 using engine::Format;
@@ -74,7 +74,8 @@ std::optional<int> FromText(std::string_view text) {
 } // namespace LevelRoles
 
 const std::vector<std::string>& KnownPickupKinds() {
-    static const std::vector<std::string> kinds = {"Gold", "Speed", "Key", "Invisible", "ReduceDetectRange", "Panic"};
+    static const std::vector<std::string> kinds = {"Gold", "Speed", "Key", "Invisible", "ReduceDetectRange",
+                                                   "Panic"};
     return kinds;
 }
 
@@ -118,7 +119,9 @@ int LineAt(std::string_view text, size_t byte, int* column = nullptr) {
     return line;
 }
 
-std::string Quoted(std::string_view key) { return "'" + std::string(key) + "'"; }
+std::string Quoted(std::string_view key) {
+    return "'" + std::string(key) + "'";
+}
 
 std::string Number(float v) {
     std::string s = Format("{0}", v);
@@ -127,8 +130,9 @@ std::string Number(float v) {
 
 std::optional<PropShape> ShapeFromText(const std::string& s) {
     static const std::pair<const char*, PropShape> shapes[] = {
-        {"Box", PropShape::Box},       {"RoundedBox", PropShape::RoundedBox}, {"Cylinder", PropShape::Cylinder},
-        {"Sphere", PropShape::Sphere}, {"Cone", PropShape::Cone},             {"Capsule", PropShape::Capsule},
+        {"Box", PropShape::Box},           {"RoundedBox", PropShape::RoundedBox},
+        {"Cylinder", PropShape::Cylinder}, {"Sphere", PropShape::Sphere},
+        {"Cone", PropShape::Cone},         {"Capsule", PropShape::Capsule},
         {"Disc", PropShape::Disc}};
     for (const auto& [name, shape] : shapes) {
         if (s == name) {
@@ -220,8 +224,8 @@ public:
 
     bool CheckKeys(const Json& o, const Where& w, std::initializer_list<const char*> allowed) {
         for (auto it = o.begin(); it != o.end(); ++it) {
-            const bool known = std::any_of(allowed.begin(), allowed.end(),
-                                           [&](const char* a) { return it.key() == a; });
+            const bool known =
+                std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; });
             if (!known) {
                 std::string list;
                 for (const char* a : allowed) {
@@ -246,8 +250,8 @@ public:
         }
         const double v = it->get<double>();
         if (!std::isfinite(v) || v < min || v > max) {
-            return Fail(LineOf(w, key), Format("{0}{1} must be between {2} and {3}", w.prefix, key, Number(min),
-                                               Number(max)));
+            return Fail(LineOf(w, key), Format("{0}{1} must be between {2} and {3}", w.prefix, key,
+                                               Number(min), Number(max)));
         }
         out = static_cast<float>(v);
         return true;
@@ -266,7 +270,8 @@ public:
                                                       it->get<unsigned long long>(), 1ull << 40))
                                                 : it->get<long long>();
         if (v < min || v > max) {
-            return Fail(LineOf(w, key), Format("{0}{1} must be between {2} and {3}", w.prefix, key, min, max));
+            return Fail(LineOf(w, key),
+                        Format("{0}{1} must be between {2} and {3}", w.prefix, key, min, max));
         }
         out = static_cast<int>(v);
         return true;
@@ -309,8 +314,8 @@ public:
                  std::fabs((*it)[i].get<double>()) <= limit;
         }
         if (!ok) {
-            return Fail(LineOf(w, key),
-                        Format("{0}{1} must be a list of {2} numbers within ±{3}", w.prefix, key, n, Number(limit)));
+            return Fail(LineOf(w, key), Format("{0}{1} must be a list of {2} numbers within ±{3}", w.prefix,
+                                               key, n, Number(limit)));
         }
         for (size_t i = 0; i < n; ++i) {
             out[i] = static_cast<float>((*it)[i].get<double>());
@@ -328,9 +333,10 @@ public:
         }
         auto shape = ShapeFromText(s);
         if (!shape) {
-            return Fail(LineOf(w, "shape"),
-                        Format("{0}shape {1} is not one of Box, RoundedBox, Cylinder, Sphere, Cone, Capsule, Disc",
-                               w.prefix, Quoted(s)));
+            return Fail(
+                LineOf(w, "shape"),
+                Format("{0}shape {1} is not one of Box, RoundedBox, Cylinder, Sphere, Cone, Capsule, Disc",
+                       w.prefix, Quoted(s)));
         }
         out = *shape;
         return true;
@@ -353,8 +359,8 @@ public:
         if (!s.empty() && s[0] == '#') {
             auto c = Color::FromHex(s);
             if (!c) {
-                return Fail(LineOf(w, key), Format("{0}{1} {2} is not a colour (#RRGGBB or #RRGGBBAA)", w.prefix,
-                                                   key, Quoted(s)));
+                return Fail(LineOf(w, key), Format("{0}{1} {2} is not a colour (#RRGGBB or #RRGGBBAA)",
+                                                   w.prefix, key, Quoted(s)));
             }
             out = *c;
             return true;
@@ -373,7 +379,8 @@ private:
     std::string_view header;
 };
 
-bool ParseLegendEntry(Reader& r, const Json& e, const std::string& key, const LevelTheme& theme, LegendEntry& out) {
+bool ParseLegendEntry(Reader& r, const Json& e, const std::string& key, const LevelTheme& theme,
+                      LegendEntry& out) {
     Reader::Where w{Format("legend {0}: ", Quoted(key)), {"legend", key}};
     if (!e.is_object()) {
         return r.Fail(r.LineOf(w, ""), w.prefix + "must be an object with a kind");
@@ -394,16 +401,20 @@ bool ParseLegendEntry(Reader& r, const Json& e, const std::string& key, const Le
         return r.CheckKeys(e, w, {"kind"});
     }
     if (kind == "wall" || kind == "obstacle" || kind == "decoration") {
-        out.kind = kind == "wall" ? CellKind::Wall : kind == "obstacle" ? CellKind::Obstacle : CellKind::Decoration;
+        out.kind = kind == "wall"       ? CellKind::Wall
+                   : kind == "obstacle" ? CellKind::Obstacle
+                                        : CellKind::Decoration;
         out.height = kind == "wall" ? 2.5f : kind == "obstacle" ? 1.2f : 0.05f;
         out.color = theme.wall;
         out.style = kind == "wall" ? theme.wallStyle : kind == "obstacle" ? "crate" : "decoration";
         out.merge = kind != "decoration";
         out.shadow = kind != "decoration";
-        if (!r.CheckKeys(e, w, {"kind", "height", "y", "inset", "merge", "shadow", "color", "style", "shape"})) {
+        if (!r.CheckKeys(e, w,
+                         {"kind", "height", "y", "inset", "merge", "shadow", "color", "style", "shape"})) {
             return false;
         }
-        if (!r.ReadFloat(e, w, "height", out.height, 0.01f, 20.0f) || !r.ReadFloat(e, w, "y", out.baseY, 0.0f, 20.0f) ||
+        if (!r.ReadFloat(e, w, "height", out.height, 0.01f, 20.0f) ||
+            !r.ReadFloat(e, w, "y", out.baseY, 0.0f, 20.0f) ||
             !r.ReadFloat(e, w, "inset", out.inset, 0.0f, 2.0f) || !r.ReadBool(e, w, "merge", out.merge) ||
             !r.ReadBool(e, w, "shadow", out.shadow) || !r.ReadColor(e, w, "color", out.color) ||
             !r.ReadString(e, w, "style", out.style) || !r.ReadShape(e, w, out.shape)) {
@@ -428,7 +439,8 @@ bool ParseLegendEntry(Reader& r, const Json& e, const std::string& key, const Le
         }
         if (!role) {
             return r.Fail(r.LineOf(w, "role"),
-                          w.prefix + "role must be Hider or Seeker (or flags such as \"Hider|Manual\", or 0..7)");
+                          w.prefix +
+                              "role must be Hider or Seeker (or flags such as \"Hider|Manual\", or 0..7)");
         }
         out.role = *role;
         return true;
@@ -439,15 +451,17 @@ bool ParseLegendEntry(Reader& r, const Json& e, const std::string& key, const Le
     }
     if (kind == "puddle") {
         out.kind = CellKind::Puddle;
-        return r.CheckKeys(e, w, {"kind", "color", "footprintLifeTime", "timeBetweenFootStep", "affectTime"}) &&
+        return r.CheckKeys(e, w,
+                           {"kind", "color", "footprintLifeTime", "timeBetweenFootStep", "affectTime"}) &&
                r.ReadColor(e, w, "color", out.puddle.color) &&
                r.ReadFloat(e, w, "footprintLifeTime", out.puddle.footprintLifeTime, 0.05f, 60.0f) &&
                r.ReadFloat(e, w, "timeBetweenFootStep", out.puddle.timeBetweenFootStep, 0.02f, 10.0f) &&
                r.ReadFloat(e, w, "affectTime", out.puddle.affectTime, 0.0f, 120.0f);
     }
-    return r.Fail(r.LineOf(w, "kind"),
-                  Format("{0}kind {1} is not one of floor, void, wall, obstacle, decoration, spawn, pickup, puddle",
-                         w.prefix, Quoted(kind)));
+    return r.Fail(
+        r.LineOf(w, "kind"),
+        Format("{0}kind {1} is not one of floor, void, wall, obstacle, decoration, spawn, pickup, puddle",
+               w.prefix, Quoted(kind)));
 }
 
 bool ParseCharacterProperty(Reader& r, const Json& e, size_t index, LevelCharacterProperty& out) {
@@ -455,7 +469,8 @@ bool ParseCharacterProperty(Reader& r, const Json& e, size_t index, LevelCharact
     if (!e.is_object()) {
         return r.Fail(r.LineOf(w, ""), w.prefix + "must be an object");
     }
-    if (!r.CheckKeys(e, w, {"role", "speed", "hearingRadius", "fov", "viewDistance", "rayCount", "obstacleLayer"})) {
+    if (!r.CheckKeys(
+            e, w, {"role", "speed", "hearingRadius", "fov", "viewDistance", "rayCount", "obstacleLayer"})) {
         return false;
     }
     std::string role;
@@ -503,6 +518,144 @@ bool SplitSections(std::string_view text, std::string_view& header, std::string_
     return false;
 }
 
+// Floors, walls, obstacles, grid decorations and puddles from the map. The
+// ground around the map first, then floors grouped by look, then raised props
+// per legend character.
+void BuildMapGeometry(LevelData& level, const LevelGrid& grid, const std::map<char, LegendEntry>& legend) {
+    const float extent = level.mapSize * 3.0f;
+    LevelPropDesc backdrop;
+    backdrop.name = "Backdrop";
+    backdrop.center = level.mapCenter + Vector3(0, -0.08f, 0);
+    backdrop.size = {extent, 0.1f, extent};
+    backdrop.color = level.theme.backdrop;
+    backdrop.style = "ground";
+    backdrop.solid = false;
+    backdrop.castsShadow = false;
+    level.props.push_back(backdrop);
+
+    struct FloorLook {
+        Color color;
+        std::string style;
+    };
+    std::vector<FloorLook> looks;
+    auto lookIndex = [&](const Color& color, const std::string& style) {
+        for (size_t i = 0; i < looks.size(); ++i) {
+            if (looks[i].color == color && looks[i].style == style) {
+                return static_cast<int>(i);
+            }
+        }
+        looks.push_back({color, style});
+        return static_cast<int>(looks.size()) - 1;
+    };
+    // Floor cells have their own look; every other cell with floor under it
+    // (walls, props, spawn points, pickups, holes) takes the look of the
+    // nearest floor cell, so a crate on grass stands on grass.
+    const int baseLook = lookIndex(level.theme.floor, level.theme.floorStyle);
+    const int cols = grid.columns();
+    const int rowsN = grid.rows();
+    std::vector<int> cellLook(static_cast<size_t>(cols * rowsN), -1);
+    auto cellAt = [&](int col, int row) -> int& { return cellLook[static_cast<size_t>(row * cols + col)]; };
+    std::vector<std::pair<int, int>> frontier;
+    for (int row = 0; row < rowsN; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            auto e = legend.find(grid.At(col, row));
+            if (e != legend.end() && e->second.kind == CellKind::Floor) {
+                cellAt(col, row) = lookIndex(e->second.floorColor, e->second.floorStyle);
+                frontier.emplace_back(col, row);
+            }
+        }
+    }
+    auto hasFloor = [&](int col, int row) {
+        const char c = grid.At(col, row);
+        if (c == ' ') {
+            return false;
+        }
+        auto e = legend.find(c);
+        return e == legend.end() || e->second.kind != CellKind::Void; // holes have floor too
+    };
+    for (size_t next = 0; next < frontier.size(); ++next) {
+        const auto [col, row] = frontier[next];
+        const std::pair<int, int> steps[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+        for (const auto& [dx, dy] : steps) {
+            const int x = col + dx;
+            const int y = row + dy;
+            if (x >= 0 && y >= 0 && x < cols && y < rowsN && cellAt(x, y) < 0 && hasFloor(x, y)) {
+                cellAt(x, y) = cellAt(col, row);
+                frontier.emplace_back(x, y);
+            }
+        }
+    }
+    for (int row = 0; row < rowsN; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            if (cellAt(col, row) < 0 && hasFloor(col, row)) {
+                cellAt(col, row) = baseLook; // cut off from every floor cell
+            }
+        }
+    }
+    for (size_t look = 0; look < looks.size(); ++look) {
+        const auto rects =
+            grid.MergeCellsAt([&](int col, int row) { return cellAt(col, row) == static_cast<int>(look); });
+        for (const GridRect& rect : rects) {
+            LevelPropDesc floor;
+            floor.name = "Floor";
+            floor.center = grid.RectCenter(rect) + Vector3(0, level.mapCenter.y - 0.1f, 0);
+            floor.size = grid.RectSize(rect) + Vector3(0, 0.2f, 0);
+            floor.color = looks[look].color;
+            floor.style = looks[look].style;
+            floor.castsShadow = false;
+            level.props.push_back(floor);
+        }
+    }
+
+    for (const auto& [c, entry] : legend) {
+        if (entry.kind == CellKind::Puddle) {
+            for (const GridRect& rect : grid.MergeCells([ch = c](char x) { return x == ch; })) {
+                LevelPuddle puddle = entry.puddle;
+                puddle.center = grid.RectCenter(rect) + Vector3(0, level.mapCenter.y, 0);
+                const Vector3 size = grid.RectSize(rect);
+                puddle.size = {size.x, size.z};
+                level.puddles.push_back(puddle);
+            }
+            continue;
+        }
+        if (entry.kind != CellKind::Wall && entry.kind != CellKind::Obstacle &&
+            entry.kind != CellKind::Decoration) {
+            continue;
+        }
+        std::vector<GridRect> rects;
+        if (entry.merge) {
+            rects = grid.MergeCells([ch = c](char x) { return x == ch; });
+        } else {
+            for (int row = 0; row < grid.rows(); ++row) {
+                for (int col = 0; col < grid.columns(); ++col) {
+                    if (grid.At(col, row) == c) {
+                        rects.push_back({col, row, 1, 1});
+                    }
+                }
+            }
+        }
+        const char* name = entry.kind == CellKind::Wall       ? "Wall"
+                           : entry.kind == CellKind::Obstacle ? "Obstacle"
+                                                              : "Decoration";
+        for (const GridRect& rect : rects) {
+            Vector3 size = grid.RectSize(rect);
+            const float inset = std::min(entry.inset, std::min(size.x, size.z) * 0.45f);
+            LevelPropDesc prop;
+            prop.name = name;
+            prop.shape = entry.shape;
+            prop.size = {size.x - 2 * inset, entry.height, size.z - 2 * inset};
+            prop.center =
+                grid.RectCenter(rect) + Vector3(0, level.mapCenter.y + entry.baseY + entry.height * 0.5f, 0);
+            prop.color = entry.color;
+            prop.style = entry.style;
+            prop.solid = entry.kind != CellKind::Decoration;
+            prop.castsShadow = entry.shadow;
+            level.props.push_back(prop);
+        }
+    }
+
+}
+
 std::optional<LevelData> ParseLevelText(std::string_view text, std::string* error) {
     auto fail = [&](const std::string& message) -> std::optional<LevelData> {
         if (error) {
@@ -531,7 +684,8 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
         const int line = LineAt(headerText, byte, &column);
         std::string what = e.what();
         // Keep the library's own description, without its "[json.exception…]" prefix.
-        if (const size_t p = what.find(": "); p != std::string::npos && what.rfind("[json.exception", 0) == 0) {
+        if (const size_t p = what.find(": ");
+            p != std::string::npos && what.rfind("[json.exception", 0) == 0) {
             what = what.substr(p + 2);
         }
         return fail(Format("line {0}, column {1}: the header is not valid JSON: {2}", line, column, what));
@@ -546,9 +700,9 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
     auto failed = [&]() { return fail(r.error); };
 
     if (!r.CheckKeys(root, top,
-                     {"name", "cellSize", "mapCenter", "mapSize", "timeToPlayHiderMode", "timeToPlaySeekerMode",
-                      "hiderAmount", "seekerAmount", "theme", "palette", "characterProperty", "legend", "holes",
-                      "decorations"})) {
+                     {"name", "cellSize", "mapCenter", "mapSize", "timeToPlayHiderMode",
+                      "timeToPlaySeekerMode", "hiderAmount", "seekerAmount", "theme", "palette",
+                      "characterProperty", "legend", "holes", "decorations"})) {
         return failed();
     }
     if (!r.ReadString(root, top, "name", level.name, true)) {
@@ -572,7 +726,8 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
                 c = Color::FromHex(p.value().get<std::string>());
             }
             if (!c) {
-                r.Fail(r.LineOf(w, p.key()), Format("palette: {0} must be \"#RRGGBB\" or \"#RRGGBBAA\"", Quoted(p.key())));
+                r.Fail(r.LineOf(w, p.key()),
+                       Format("palette: {0} must be \"#RRGGBB\" or \"#RRGGBBAA\"", Quoted(p.key())));
                 return failed();
             }
             r.palette[p.key()] = *c;
@@ -587,7 +742,8 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
         const Json& t = *it;
         if (!r.CheckKeys(t, w, {"floor", "wall", "backdrop", "sky", "floorStyle", "wallStyle"}) ||
             !r.ReadColor(t, w, "floor", level.theme.floor) || !r.ReadColor(t, w, "wall", level.theme.wall) ||
-            !r.ReadColor(t, w, "backdrop", level.theme.backdrop) || !r.ReadColor(t, w, "sky", level.theme.sky) ||
+            !r.ReadColor(t, w, "backdrop", level.theme.backdrop) ||
+            !r.ReadColor(t, w, "sky", level.theme.sky) ||
             !r.ReadString(t, w, "floorStyle", level.theme.floorStyle) ||
             !r.ReadString(t, w, "wallStyle", level.theme.wallStyle)) {
             return failed();
@@ -630,7 +786,8 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
             const std::string& key = e.key();
             if (key.size() != 1 || key[0] <= ' ' || key[0] > '~') {
                 r.Fail(r.LineOf({"legend", key}),
-                       Format("legend: key {0} must be one printable character other than a space", Quoted(key)));
+                       Format("legend: key {0} must be one printable character other than a space",
+                              Quoted(key)));
                 return failed();
             }
             LegendEntry entry;
@@ -682,25 +839,30 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
             }
             LevelHole hole;
             float landing[2] = {0, 0};
-            if (!r.CheckKeys(h, w, {"mark", "pair", "landing", "size", "ventColor", "shaftColor", "shaftHeight"}) ||
+            if (!r.CheckKeys(h, w,
+                             {"mark", "pair", "landing", "size", "ventColor", "shaftColor", "shaftHeight"}) ||
                 !r.ReadString(h, w, "mark", hole.id, true) || !r.ReadString(h, w, "pair", hole.pair, true) ||
                 !r.ReadNumbers(h, w, "landing", landing, 2, 100.0f, true) ||
-                !r.ReadFloat(h, w, "size", hole.size, 0.2f, 10.0f) || !r.ReadColor(h, w, "ventColor", hole.ventColor) ||
+                !r.ReadFloat(h, w, "size", hole.size, 0.2f, 10.0f) ||
+                !r.ReadColor(h, w, "ventColor", hole.ventColor) ||
                 !r.ReadColor(h, w, "shaftColor", hole.shaftColor) ||
                 !r.ReadFloat(h, w, "shaftHeight", hole.shaftHeight, 0.1f, 30.0f)) {
                 return failed();
             }
             if (hole.id.size() != 1 || hole.id[0] <= ' ' || hole.id[0] > '~') {
-                r.Fail(r.LineOf(w, "mark"), w.prefix + "mark must be one printable character other than a space");
+                r.Fail(r.LineOf(w, "mark"),
+                       w.prefix + "mark must be one printable character other than a space");
                 return failed();
             }
             const char mark = hole.id[0];
             if (legend.count(mark)) {
-                r.Fail(r.LineOf(w, "mark"), Format("{0}mark {1} is also a legend key", w.prefix, Quoted(hole.id)));
+                r.Fail(r.LineOf(w, "mark"),
+                       Format("{0}mark {1} is also a legend key", w.prefix, Quoted(hole.id)));
                 return failed();
             }
             if (holeByMark.count(mark)) {
-                r.Fail(r.LineOf(w, "mark"), Format("{0}mark {1} is used by another hole", w.prefix, Quoted(hole.id)));
+                r.Fail(r.LineOf(w, "mark"),
+                       Format("{0}mark {1} is used by another hole", w.prefix, Quoted(hole.id)));
                 return failed();
             }
             // Placed on the map below; the landing is relative to the hole for now.
@@ -723,8 +885,8 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
             if (auto h = holeByMark.find(c); h != holeByMark.end()) {
                 LevelHole& hole = level.holes[h->second];
                 if (holeSeen[h->second]++ > 0) {
-                    return fail(Format("line {0}, column {1}: hole {2} is on the map more than once", line, column,
-                                       Quoted(hole.id)));
+                    return fail(Format("line {0}, column {1}: hole {2} is on the map more than once", line,
+                                       column, Quoted(hole.id)));
                 }
                 hole.center = grid.CellCenter(col, row);
                 hole.landing = hole.center + hole.landing;
@@ -734,8 +896,8 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
             }
             auto e = legend.find(c);
             if (e == legend.end()) {
-                return fail(Format("line {0}, column {1}: map character {2} is not in the legend", line, column,
-                                   Quoted(std::string(1, c))));
+                return fail(Format("line {0}, column {1}: map character {2} is not in the legend", line,
+                                   column, Quoted(std::string(1, c))));
             }
             const LegendEntry& entry = e->second;
             if (entry.kind == CellKind::Spawn) {
@@ -747,7 +909,8 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
     }
     for (size_t i = 0; i < level.holes.size(); ++i) {
         if (holeSeen[i] == 0) {
-            r.Fail(r.LineOf({"holes"}), Format("holes[{0}]: mark {1} is not on the map", i, Quoted(level.holes[i].id)));
+            r.Fail(r.LineOf({"holes"}),
+                   Format("holes[{0}]: mark {1} is not on the map", i, Quoted(level.holes[i].id)));
             return failed();
         }
     }
@@ -759,102 +922,7 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
         level.seekerAmount += p.role == LevelRoles::Seeker ? 1 : 0;
     }
 
-    // Geometry. The ground around the map first, then floors grouped by look,
-    // then raised props per legend character.
-    const float extent = level.mapSize * 3.0f;
-    LevelPropDesc backdrop;
-    backdrop.name = "Backdrop";
-    backdrop.center = level.mapCenter + Vector3(0, -0.08f, 0);
-    backdrop.size = {extent, 0.1f, extent};
-    backdrop.color = level.theme.backdrop;
-    backdrop.style = "ground";
-    backdrop.solid = false;
-    backdrop.castsShadow = false;
-    level.props.push_back(backdrop);
-
-    struct FloorLook {
-        Color color;
-        std::string style;
-    };
-    std::vector<FloorLook> looks;
-    std::map<char, int> lookOf;
-    auto lookIndex = [&](const Color& color, const std::string& style) {
-        for (size_t i = 0; i < looks.size(); ++i) {
-            if (looks[i].color == color && looks[i].style == style) {
-                return static_cast<int>(i);
-            }
-        }
-        looks.push_back({color, style});
-        return static_cast<int>(looks.size()) - 1;
-    };
-    const int baseLook = lookIndex(level.theme.floor, level.theme.floorStyle);
-    for (const auto& [c, entry] : legend) {
-        if (entry.kind != CellKind::Void) {
-            lookOf[c] = entry.kind == CellKind::Floor ? lookIndex(entry.floorColor, entry.floorStyle) : baseLook;
-        }
-    }
-    for (const auto& [mark, index] : holeByMark) {
-        lookOf[mark] = baseLook;
-    }
-    for (size_t look = 0; look < looks.size(); ++look) {
-        const auto rects = grid.MergeCells([&](char c) {
-            auto it = lookOf.find(c);
-            return it != lookOf.end() && it->second == static_cast<int>(look);
-        });
-        for (const GridRect& rect : rects) {
-            LevelPropDesc floor;
-            floor.name = "Floor";
-            floor.center = grid.RectCenter(rect) + Vector3(0, level.mapCenter.y - 0.1f, 0);
-            floor.size = grid.RectSize(rect) + Vector3(0, 0.2f, 0);
-            floor.color = looks[look].color;
-            floor.style = looks[look].style;
-            floor.castsShadow = false;
-            level.props.push_back(floor);
-        }
-    }
-
-    for (const auto& [c, entry] : legend) {
-        if (entry.kind == CellKind::Puddle) {
-            for (const GridRect& rect : grid.MergeCells([ch = c](char x) { return x == ch; })) {
-                LevelPuddle puddle = entry.puddle;
-                puddle.center = grid.RectCenter(rect) + Vector3(0, level.mapCenter.y, 0);
-                const Vector3 size = grid.RectSize(rect);
-                puddle.size = {size.x, size.z};
-                level.puddles.push_back(puddle);
-            }
-            continue;
-        }
-        if (entry.kind != CellKind::Wall && entry.kind != CellKind::Obstacle && entry.kind != CellKind::Decoration) {
-            continue;
-        }
-        std::vector<GridRect> rects;
-        if (entry.merge) {
-            rects = grid.MergeCells([ch = c](char x) { return x == ch; });
-        } else {
-            for (int row = 0; row < grid.rows(); ++row) {
-                for (int col = 0; col < grid.columns(); ++col) {
-                    if (grid.At(col, row) == c) {
-                        rects.push_back({col, row, 1, 1});
-                    }
-                }
-            }
-        }
-        const char* name = entry.kind == CellKind::Wall ? "Wall" : entry.kind == CellKind::Obstacle ? "Obstacle" : "Decoration";
-        for (const GridRect& rect : rects) {
-            Vector3 size = grid.RectSize(rect);
-            const float inset = std::min(entry.inset, std::min(size.x, size.z) * 0.45f);
-            LevelPropDesc prop;
-            prop.name = name;
-            prop.shape = entry.shape;
-            prop.size = {size.x - 2 * inset, entry.height, size.z - 2 * inset};
-            prop.center = grid.RectCenter(rect) + Vector3(0, level.mapCenter.y + entry.baseY + entry.height * 0.5f, 0);
-            prop.color = entry.color;
-            prop.style = entry.style;
-            prop.solid = entry.kind != CellKind::Decoration;
-            prop.castsShadow = entry.shadow;
-            level.props.push_back(prop);
-        }
-    }
+    BuildMapGeometry(level, grid, legend);
 
     if (auto it = root.find("decorations"); it != root.end()) {
         if (!it->is_array()) {
@@ -874,10 +942,12 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
             float at[2] = {0, 0};
             float size[3] = {1, 1, 1};
             float y = 0.0f;
-            if (!r.CheckKeys(d, w, {"shape", "at", "y", "size", "yaw", "color", "style", "solid", "shadow",
-                                    "transparent"}) ||
+            if (!r.CheckKeys(d, w,
+                             {"shape", "at", "y", "size", "yaw", "color", "style", "solid", "shadow",
+                              "transparent"}) ||
                 !r.ReadShape(d, w, prop.shape) || !r.ReadNumbers(d, w, "at", at, 2, 1000.0f, true) ||
-                !r.ReadFloat(d, w, "y", y, -10.0f, 50.0f) || !r.ReadNumbers(d, w, "size", size, 3, 100.0f, true) ||
+                !r.ReadFloat(d, w, "y", y, -10.0f, 50.0f) ||
+                !r.ReadNumbers(d, w, "size", size, 3, 100.0f, true) ||
                 !r.ReadFloat(d, w, "yaw", prop.yawDegrees, -360.0f, 360.0f) ||
                 !r.ReadColor(d, w, "color", prop.color) || !r.ReadString(d, w, "style", prop.style) ||
                 !r.ReadBool(d, w, "solid", prop.solid) || !r.ReadBool(d, w, "shadow", prop.castsShadow) ||
@@ -889,7 +959,8 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
                 return failed();
             }
             prop.size = {size[0], size[1], size[2]};
-            prop.center = grid.CellToWorld(at[0] + 0.5f, at[1] + 0.5f) + Vector3(0, level.mapCenter.y + y + size[1] * 0.5f, 0);
+            prop.center = grid.CellToWorld(at[0] + 0.5f, at[1] + 0.5f) +
+                          Vector3(0, level.mapCenter.y + y + size[1] * 0.5f, 0);
             level.props.push_back(prop);
         }
     }
@@ -903,7 +974,8 @@ std::optional<LevelData> ParseLevel(std::string_view text, std::string* error) {
     constexpr size_t kMaxFileBytes = 1 << 20;
     if (text.size() > kMaxFileBytes) {
         if (error) {
-            *error = Format("the level file is {0} bytes; at most {1} are allowed", text.size(), kMaxFileBytes);
+            *error =
+                Format("the level file is {0} bytes; at most {1} are allowed", text.size(), kMaxFileBytes);
         }
         return std::nullopt;
     }

@@ -4,14 +4,14 @@
 // teleport holes and the geometry to build. Parsed from content/levels by
 // ParseLevel (format: docs/content.md); handed to the game when the level
 // scene is built (LevelScenes).
+#include "engine/level/LevelPropDesc.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/level/LevelPropDesc.h"
-#include "engine/math/Color.h"
-#include "engine/math/Vector.h"
 
 /// Role flag values as the game's `Role` defines them (Hider 1, Seeker 2, Manual 4).
 namespace LevelRoles {
@@ -74,15 +74,15 @@ struct LevelPuddle {
 
 /// One teleport hole; every hole names its partner, pairs are mutual.
 struct LevelHole {
-    std::string id;                  ///< its map character
-    std::string pair;                ///< id of the partner as written
-    int pairIndex = -1;              ///< index in LevelData::holes, -1 when no hole has that id
-    engine::Vector3 center{};        ///< centre of the vent opening, y = 0
-    engine::Vector3 landing{};       ///< where a character arriving here lands (x, z used)
-    float size = 1.6f;               ///< vent diameter, metres
+    std::string id;            ///< its map character
+    std::string pair;          ///< id of the partner as written
+    int pairIndex = -1;        ///< index in LevelData::holes, -1 when no hole has that id
+    engine::Vector3 center{};  ///< centre of the vent opening, y = 0
+    engine::Vector3 landing{}; ///< where a character arriving here lands (x, z used)
+    float size = 1.6f;         ///< vent diameter, metres
     engine::Color ventColor{0.2f, 0.22f, 0.3f, 1};
     engine::Color shaftColor{0.6f, 0.9f, 1.0f, 0.45f};
-    float shaftHeight = 3.0f;        ///< light shaft height when open, metres
+    float shaftHeight = 3.0f; ///< light shaft height when open, metres
     int line = 0;
     int column = 0;
 };

@@ -4,10 +4,10 @@
 // names, and (with its navigation mesh active) that every spawn point,
 // pickup, hole and landing point stands on the mesh and that the mesh joins
 // them all. Messages are the game's own texts where it has them.
+#include "game/content/LevelData.h"
+
 #include <string>
 #include <vector>
-
-#include "game/content/LevelData.h"
 
 struct LevelIssue {
     enum class Severity { Warning, Error };

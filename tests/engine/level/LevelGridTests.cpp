@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/level/LevelGrid.h"
+
+#include <gtest/gtest.h>
 
 using engine::GridRect;
 using engine::LevelGrid;
@@ -56,7 +56,8 @@ TEST(LevelGrid, MergingCoversEveryTakenCellExactlyOnce) {
     }
     for (int y = 0; y < g.rows(); ++y) {
         for (int x = 0; x < g.columns(); ++x) {
-            EXPECT_EQ(cover[static_cast<size_t>(y * g.columns() + x)], g.At(x, y) == '#' ? 1 : 0) << x << "," << y;
+            EXPECT_EQ(cover[static_cast<size_t>(y * g.columns() + x)], g.At(x, y) == '#' ? 1 : 0)
+                << x << "," << y;
         }
     }
     // The two 2x2 blocks stay blocks; the bottom row is one run.

@@ -1,11 +1,10 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "game/content/LevelData.h"
 #include "tests/game/content/LevelFixtures.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
 
 using engine::Vector3;
 using testing::HasSubstr;
@@ -41,12 +40,13 @@ TEST(ParseLevel, ReadsHeaderMapAndPointsInReadingOrder) {
 }
 
 TEST(ParseLevel, BuildsFloorsWallsAndDecorationsFromTheMap) {
-    auto level = ParseLevel(fixtures::Level(",\n\"decorations\": [{\"shape\": \"Sphere\", \"at\": [4, 2], "
-                                            "\"size\": [1, 2, 1], \"y\": 1, \"solid\": true}]",
-                                            ", \"c\": {\"kind\": \"obstacle\", \"height\": 1.5, \"inset\": 0.1, "
-                                            "\"merge\": false}",
-                                            "---\n####\n#cc#\n####\n"),
-                            nullptr);
+    auto level =
+        ParseLevel(fixtures::Level(",\n\"decorations\": [{\"shape\": \"Sphere\", \"at\": [4, 2], "
+                                   "\"size\": [1, 2, 1], \"y\": 1, \"solid\": true}]",
+                                   ", \"c\": {\"kind\": \"obstacle\", \"height\": 1.5, \"inset\": 0.1, "
+                                   "\"merge\": false}",
+                                   "---\n####\n#cc#\n####\n"),
+                   nullptr);
     ASSERT_TRUE(level);
     int floors = 0, walls = 0, obstacles = 0, decorations = 0;
     float floorArea = 0;
@@ -72,14 +72,15 @@ TEST(ParseLevel, BuildsFloorsWallsAndDecorationsFromTheMap) {
     }
     EXPECT_FLOAT_EQ(floorArea, 12); // every cell of the 4 x 3 map has floor
     EXPECT_GE(floors, 1);
-    EXPECT_EQ(walls, 4); // the top row, both sides joined downwards, the rest of the bottom row
+    EXPECT_EQ(walls, 4);     // the top row, both sides joined downwards, the rest of the bottom row
     EXPECT_EQ(obstacles, 2); // crates stay one per cell
     EXPECT_EQ(decorations, 1);
 }
 
 TEST(ParseLevel, PuddlesAndHolesComeFromTheirMapCharacters) {
-    const std::string holes = ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, -1]},\n"
-                              "            {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [1, 0], \"shaftHeight\": 4}]";
+    const std::string holes =
+        ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, -1]},\n"
+        "            {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [1, 0], \"shaftHeight\": 4}]";
     auto level = ParseLevel(fixtures::Level(holes, ", \"~\": {\"kind\": \"puddle\", \"affectTime\": 5}",
                                             "---\n#####\n#1~~#\n#~~2#\n#####\n"),
                             nullptr);
@@ -111,27 +112,41 @@ TEST(ParseLevel, BadInputGetsAMessageThatSaysWhere) {
         const char* message;
     } cases[] = {
         {replace("---\n", ""), "no line \"---\""},
-        {replace("\"timeToPlayHiderMode\": 25,", "\"timeToPlayHiderMode\": 25,,"), "line 3, column 29: the header is not valid JSON"},
+        {replace("\"timeToPlayHiderMode\": 25,", "\"timeToPlayHiderMode\": 25,,"),
+         "line 3, column 29: the header is not valid JSON"},
         {"[1, 2]\n---\n#\n", "line 1: the header must be a JSON object"},
         {replace("\"timeToPlayHiderMode\"", "\"timeToPlay\""), "line 3: unknown key 'timeToPlay'"},
         {replace("\"name\": \"Fixture\",", ""), "name is missing"},
-        {replace("\"hiderAmount\": 2", "\"hiderAmount\": \"two\""), "line 5: hiderAmount must be a whole number"},
-        {replace("\"timeToPlaySeekerMode\": 35", "\"timeToPlaySeekerMode\": -1"), "line 4: timeToPlaySeekerMode must be between 1"},
+        {replace("\"hiderAmount\": 2", "\"hiderAmount\": \"two\""),
+         "line 5: hiderAmount must be a whole number"},
+        {replace("\"timeToPlaySeekerMode\": 35", "\"timeToPlaySeekerMode\": -1"),
+         "line 4: timeToPlaySeekerMode must be between 1"},
         {replace("#...g....#", "#...g..x.#"), "line 16, column 8: map character 'x' is not in the legend"},
         {replace("#H.......#", "#H..\t....#"), "line 17, column 5: map cells must be printable ASCII"},
-        {replace("\"kind\": \"wall\"", "\"kind\": \"lava\""), "line 9: legend '#': kind 'lava' is not one of"},
+        {replace("\"kind\": \"wall\"", "\"kind\": \"lava\""),
+         "line 9: legend '#': kind 'lava' is not one of"},
         {replace("\"#\": {", "\"##\": {"), "legend: key '##' must be one printable character"},
-        {replace("\"role\": \"Hider\"", "\"role\": \"Hidder\""), "line 10: legend 'H': role must be Hider or Seeker"},
+        {replace("\"role\": \"Hider\"", "\"role\": \"Hidder\""),
+         "line 10: legend 'H': role must be Hider or Seeker"},
         {replace("\"#8899AA\"", "\"#88\""), "line 7: theme: wall '#88' is not a colour"},
-        {replace("\"role\": \"Seeker\", \"speed\": 6", "\"role\": \"Seeker\", \"speed\": \"fast\""), "characterProperty[0]: speed must be a number"},
-        {replace("\"kind\": \"floor\"}", "\"kind\": \"floor\", \"colour\": \"#FFFFFF\"}"), "legend '.': unknown key 'colour'"},
-        {replace("\"Gold\"}", "\"Gold\"}, \"c\": {\"kind\": \"obstacle\", \"shape\": \"Pyramid\"}"), "shape 'Pyramid' is not one of"},
+        {replace("\"role\": \"Seeker\", \"speed\": 6", "\"role\": \"Seeker\", \"speed\": \"fast\""),
+         "characterProperty[0]: speed must be a number"},
+        {replace("\"kind\": \"floor\"}", "\"kind\": \"floor\", \"colour\": \"#FFFFFF\"}"),
+         "legend '.': unknown key 'colour'"},
+        {replace("\"Gold\"}", "\"Gold\"}, \"c\": {\"kind\": \"obstacle\", \"shape\": \"Pyramid\"}"),
+         "shape 'Pyramid' is not one of"},
         {fixtures::Header() + "---\n\n\n", "line 14: the map after \"---\" is empty"},
-        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, 1]}]"), "holes[0]: mark '1' is not on the map"},
-        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, 1]}]", "", "---\n#1.1#\n"), "line 15, column 4: hole '1' is on the map more than once"},
-        {fixtures::Level(",\n\"holes\": [{\"mark\": \"g\", \"pair\": \"2\", \"landing\": [0, 1]}]"), "holes[0]: mark 'g' is also a legend key"},
-        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\"}]", "", "---\n#1#\n"), "holes[0]: landing is missing"},
-        {fixtures::Level(",\n\"decorations\": [{\"at\": [1, 1], \"size\": [1, 0, 1]}]"), "decorations[0]: size must be greater than 0"},
+        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, 1]}]"),
+         "holes[0]: mark '1' is not on the map"},
+        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, 1]}]", "",
+                         "---\n#1.1#\n"),
+         "line 15, column 4: hole '1' is on the map more than once"},
+        {fixtures::Level(",\n\"holes\": [{\"mark\": \"g\", \"pair\": \"2\", \"landing\": [0, 1]}]"),
+         "holes[0]: mark 'g' is also a legend key"},
+        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\"}]", "", "---\n#1#\n"),
+         "holes[0]: landing is missing"},
+        {fixtures::Level(",\n\"decorations\": [{\"at\": [1, 1], \"size\": [1, 0, 1]}]"),
+         "decorations[0]: size must be greater than 0"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -143,8 +158,9 @@ TEST(ParseLevel, BadInputGetsAMessageThatSaysWhere) {
 TEST(ParseLevel, SurvivesTruncatedAndGarbledFiles) {
     // Every prefix of a real level, and the level with bytes flipped, parse or
     // fail with a message; none may crash (the sanitizer build checks memory).
-    const std::string good = fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"1\", \"landing\": [0, 1]}]",
-                                             ", \"~\": {\"kind\": \"puddle\"}", "---\n#####\n#H~1S#\n#####\n");
+    const std::string good =
+        fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"1\", \"landing\": [0, 1]}]",
+                        ", \"~\": {\"kind\": \"puddle\"}", "---\n#####\n#H~1S#\n#####\n");
     ASSERT_TRUE(ParseLevel(good, nullptr));
     for (size_t n = 0; n < good.size(); n += 3) {
         std::string error;

@@ -12,13 +12,18 @@ inline std::string Header(const std::string& extra = "", const std::string& lege
            "  \"name\": \"Fixture\",\n"
            "  \"timeToPlayHiderMode\": 25,\n"
            "  \"timeToPlaySeekerMode\": 35,\n"
-           "  \"hiderAmount\": " + std::to_string(hiders) + ", \"seekerAmount\": " + std::to_string(seekers) + ",\n"
+           "  \"hiderAmount\": " +
+           std::to_string(hiders) + ", \"seekerAmount\": " + std::to_string(seekers) +
+           ",\n"
            "  \"palette\": {\"sand\": \"#E8D8B0\"},\n"
            "  \"theme\": {\"floor\": \"sand\", \"wall\": \"#8899AA\"},\n"
            "  \"characterProperty\": [{\"role\": \"Seeker\", \"speed\": 6, \"viewDistance\": 8}],\n"
            "  \"legend\": {\"#\": {\"kind\": \"wall\"}, \".\": {\"kind\": \"floor\"},\n"
-           "             \"H\": {\"kind\": \"spawn\", \"role\": \"Hider\"}, \"S\": {\"kind\": \"spawn\", \"role\": \"Seeker\"},\n"
-           "             \"g\": {\"kind\": \"pickup\", \"pickup\": \"Gold\"}" + legendExtra + "}" + extra + "\n"
+           "             \"H\": {\"kind\": \"spawn\", \"role\": \"Hider\"}, \"S\": {\"kind\": \"spawn\", "
+           "\"role\": \"Seeker\"},\n"
+           "             \"g\": {\"kind\": \"pickup\", \"pickup\": \"Gold\"}" +
+           legendExtra + "}" + extra +
+           "\n"
            "}\n";
 }
 
