@@ -653,7 +653,6 @@ void BuildMapGeometry(LevelData& level, const LevelGrid& grid, const std::map<ch
             level.props.push_back(prop);
         }
     }
-
 }
 
 std::optional<LevelData> ParseLevelText(std::string_view text, std::string* error) {
