@@ -32,6 +32,13 @@ const std::string kHoles3 = ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \
                             "  {\"mark\": \"2\", \"pair\": \"3\", \"landing\": [1, 0]},\n"
                             "  {\"mark\": \"3\", \"pair\": \"2\", \"landing\": [1, 0]}]";
 
+// The fixture with more keys in its Seeker property set.
+std::string WithSeekerSet(const std::string& keys) {
+    std::string text = fixtures::Level();
+    const std::string set = "\"role\": \"Seeker\", \"speed\": 6";
+    return text.replace(text.find(set), set.size(), set + keys);
+}
+
 } // namespace
 
 TEST(LevelValidator, TheGameSpellsTheWrongRoleMessageExactly) {
@@ -81,8 +88,7 @@ TEST(LevelValidator, EachFaultGivesItsMessage) {
          "ReduceDetectRange, Panic"},
         {fixtures::Level("", ", \"c\": {\"kind\": \"obstacle\", \"color\": \"stone\"}"),
          "colour legend 'c': color 'stone' is not in the palette"},
-        {fixtures::Level(",\n\"characterProperty\": [{\"role\": \"Seeker\", \"rayCount\": 80}]"),
-         "rayCount 80 is more than the 50 rays of the view cone"},
+        {WithSeekerSet(", \"rayCount\": 80"), "rayCount 80 is more than the 50 rays of the view cone"},
     };
     for (const auto& c : cases) {
         EXPECT_THAT(Errors(Check(c.text)), testing::Contains(HasSubstr(c.message))) << c.message;
