@@ -82,6 +82,12 @@ TEST(LevelValidator, EachFaultGivesItsMessage) {
         {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"1\", \"landing\": [1, 0]}]", "",
                          "---\n#####\n#H1S#\n#H..#\n#####\n"),
          "hole '1' (line 16, column 3) is paired with itself"},
+        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0.5, 0]},\n"
+                         "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [-2, 0]}]",
+                         "", "---\n#######\n#H1..S#\n#H..2.#\n#######\n"),
+         "the landing point of hole '1' (line 17, column 3) lies on the vent of hole '1': arrivals would "
+         "fall "
+         "straight back in"},
         {fixtures::Level("", ", \"c\": {\"kind\": \"pickup\", \"pickup\": \"Coin\"}",
                          "---\n#####\n#HcS#\n#H..#\n#####\n"),
          "pickup at line 15, column 3: kind 'Coin' is not one of Gold, Speed, Key, Invisible, "
