@@ -62,7 +62,7 @@ char LevelGrid::At(int column, int row) const {
 Vector3 LevelGrid::CellToWorld(float column, float row) const {
     const float halfW = static_cast<float>(width) * 0.5f;
     const float halfH = static_cast<float>(rows()) * 0.5f;
-    return {center.x + (column - halfW) * cellSize, 0.0f, center.z + (halfH - row) * cellSize};
+    return {center.x + (column - halfW) * cellSize, center.y, center.z + (halfH - row) * cellSize};
 }
 
 Vector3 LevelGrid::RectCenter(const GridRect& rect) const {

@@ -41,13 +41,13 @@ public:
     /// Side of one cell in metres and the world point of the grid's centre.
     float cellSize = 1.0f;
     Vector3 center{};
-    /// World position (y = 0) of a fractional cell coordinate: (0.5, 0.5) is
+    /// World position (at the centre's height) of a fractional cell coordinate: (0.5, 0.5) is
     /// the centre of the top-left cell.
     Vector3 CellToWorld(float column, float row) const;
     Vector3 CellCenter(int column, int row) const {
         return CellToWorld(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);
     }
-    /// World centre (y = 0) and size (x, 0, z) of a rectangle of cells.
+    /// World centre (at the centre's height) and size (x, 0, z) of a rectangle of cells.
     Vector3 RectCenter(const GridRect& rect) const;
     Vector3 RectSize(const GridRect& rect) const;
 

@@ -599,7 +599,7 @@ void BuildMapGeometry(LevelData& level, const LevelGrid& grid, const std::map<ch
         for (const GridRect& rect : rects) {
             LevelPropDesc floor;
             floor.name = "Floor";
-            floor.center = grid.RectCenter(rect) + Vector3(0, level.mapCenter.y - 0.1f, 0);
+            floor.center = grid.RectCenter(rect) + Vector3(0, -0.1f, 0);
             floor.size = grid.RectSize(rect) + Vector3(0, 0.2f, 0);
             floor.color = looks[look].color;
             floor.style = looks[look].style;
@@ -612,7 +612,7 @@ void BuildMapGeometry(LevelData& level, const LevelGrid& grid, const std::map<ch
         if (entry.kind == CellKind::Puddle) {
             for (const GridRect& rect : grid.MergeCells([ch = c](char x) { return x == ch; })) {
                 LevelPuddle puddle = entry.puddle;
-                puddle.center = grid.RectCenter(rect) + Vector3(0, level.mapCenter.y, 0);
+                puddle.center = grid.RectCenter(rect);
                 const Vector3 size = grid.RectSize(rect);
                 puddle.size = {size.x, size.z};
                 level.puddles.push_back(puddle);
@@ -646,7 +646,7 @@ void BuildMapGeometry(LevelData& level, const LevelGrid& grid, const std::map<ch
             prop.shape = entry.shape;
             prop.size = {size.x - 2 * inset, entry.height, size.z - 2 * inset};
             prop.center =
-                grid.RectCenter(rect) + Vector3(0, level.mapCenter.y + entry.baseY + entry.height * 0.5f, 0);
+                grid.RectCenter(rect) + Vector3(0, entry.baseY + entry.height * 0.5f, 0);
             prop.color = entry.color;
             prop.style = entry.style;
             prop.solid = entry.kind != CellKind::Decoration;
@@ -983,7 +983,7 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
             }
             prop.size = {size[0], size[1], size[2]};
             prop.center = grid.CellToWorld(at[0] + 0.5f, at[1] + 0.5f) +
-                          Vector3(0, level.mapCenter.y + y + size[1] * 0.5f, 0);
+                          Vector3(0, y + size[1] * 0.5f, 0);
             level.props.push_back(prop);
         }
     }

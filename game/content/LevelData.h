@@ -48,7 +48,8 @@ struct LevelCharacterProperty {
 /// A spawn point (the game's CharacterPosition). `role` is kept as written so
 /// the validator can report a wrong one; `line`/`column` locate it in the file.
 struct LevelCharacterPosition {
-    engine::Vector3 position{}; ///< cell centre, y = 0 (the game stands characters at 0.5)
+    engine::Vector3
+        position{}; ///< cell centre on the floor (height mapCenter.y; the game stands characters at 0.5)
     int role = LevelRoles::NotSet;
     int line = 0;
     int column = 0;

@@ -189,3 +189,15 @@ TEST(LevelRoles, TextRoundTrip) {
     EXPECT_FALSE(LevelRoles::FromText("9"));
     EXPECT_FALSE(LevelRoles::FromText(""));
 }
+
+TEST(ParseLevel, TheMapIsCentredOnMapCenterFloorsIncluded) {
+    auto level = ParseLevel(fixtures::Level(",\n\"mapCenter\": [5, 2, -3], \"mapSize\": 30"), nullptr);
+    ASSERT_TRUE(level);
+    EXPECT_FLOAT_EQ(level->mapSize, 30);
+    EXPECT_EQ(level->characterPositions[0].position, Vector3(5 - 3.5f, 2, -3 + 1.0f));
+    for (const engine::LevelPropDesc& p : level->props) {
+        if (p.name == "Floor") {
+            EXPECT_FLOAT_EQ(p.center.y + p.size.y * 0.5f, 2.0f);
+        }
+    }
+}
