@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ValidateLevels.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
+    }
+    if (cl.validateLevels) {
+        return RunValidateLevels();
     }
 
     engine::World world;
