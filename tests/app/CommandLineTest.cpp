@@ -35,7 +35,8 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
 
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = CommandLine::Usage();
-    for (const char* flag : {"--help", "--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot"}) {
+    for (const char* flag : {"--help", "--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot",
+                             "--validate-levels"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
