@@ -1,0 +1,91 @@
+#include "game/flow/fsm/FSM.h"
+
+#include <cassert>
+
+#include "engine/core/Log.h"
+
+namespace Common::FSM {
+
+FSMState* FSM::AddState(int id) {
+    if (stateMap.contains(id)) {
+        engine::Log::Warning("The FSM already contains: " + std::to_string(id));
+        return nullptr;
+    }
+    auto state = std::make_unique<FSMState>(id, this);
+    FSMState* raw = state.get();
+    stateMap.emplace(id, std::move(state));
+    return raw;
+}
+
+void FSM::Start(int stateId) {
+    auto it = stateMap.find(stateId);
+    if (it == stateMap.end()) {
+        engine::Log::Warning("The FSM doesn't contain: " + std::to_string(stateId));
+        return;
+    }
+    ChangeToState(it->second.get());
+}
+
+void FSM::ChangeToState(FSMState* state) {
+    assert(state && state->GetOwner() == this);
+    if (currentState) {
+        // Made afresh: it belongs to this one exit, of the state being left.
+        const StateActionProcessor exitProcessor = [](FSMAction& action) { action.OnExit(); };
+        ProcessStateAction(currentState, exitProcessor);
+    }
+    currentState = state;
+    if (!enterProcessor) {
+        enterProcessor = [](FSMAction& action) { action.OnEnter(); };
+    }
+    ProcessStateAction(state, *enterProcessor);
+}
+
+void FSM::SendEvent(int eventId) {
+    assert(currentState);
+    FSMState* destination = currentState ? currentState->GetTransition(eventId) : nullptr;
+    if (!destination) {
+        engine::Log::Warning("The current state has no transition for event " + std::to_string(eventId));
+        return;
+    }
+    ChangeToState(destination);
+}
+
+FSMState* FSM::ResolveTransition(int eventId) const { return currentState ? currentState->GetTransition(eventId) : nullptr; }
+
+int FSM::GetCurrentState() const {
+    assert(currentState);
+    return currentState ? currentState->GetId() : -1;
+}
+
+void FSM::Update() {
+    if (!currentState) {
+        return;
+    }
+    if (!updateProcessor) {
+        updateProcessor = [](FSMAction& action) { action.OnUpdate(); };
+    }
+    ProcessStateAction(currentState, *updateProcessor);
+}
+
+void FSM::FixedUpdate() {
+    if (!currentState) {
+        return;
+    }
+    if (!fixedUpdateProcessor) {
+        fixedUpdateProcessor = [](FSMAction& action) { action.OnFixedUpdate(); };
+    }
+    ProcessStateAction(currentState, *fixedUpdateProcessor);
+}
+
+void FSM::ProcessStateAction(FSMState* state, const StateActionProcessor& processor) {
+    FSMState* const remembered = currentState;
+    std::vector<FSMAction*>& actions = state->GetActions();
+    for (size_t i = 0; i < actions.size(); ++i) {
+        if (currentState != remembered) {
+            return;
+        }
+        processor(*actions[i]);
+    }
+}
+
+} // namespace Common::FSM
