@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameBoot.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/time/Random.h"
-
-namespace {
-void RegisterBootScene(engine::World& world) {
-    // The boot scene is assembled in code; until the game's own exists it is empty.
-    world.RegisterBuildScene(0, {"Boot", nullptr, [](engine::Scene&, std::shared_ptr<void>) {}});
-}
-} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -40,7 +34,10 @@ int main(int argc, char** argv) {
     if (cl.seed) {
         engine::Random::InitState(*cl.seed);
     }
-    RegisterBootScene(world);
+    GameBootOptions boot;
+    boot.trace = cl.trace;
+    boot.tapPlayAt = cl.tapPlayAt;
+    RegisterGameScenes(world, boot);
     world.LoadScene(0);
 
     if (cl.headless) {

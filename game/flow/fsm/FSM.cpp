@@ -34,6 +34,9 @@ void FSM::ChangeToState(FSMState* state) {
         ProcessStateAction(currentState, exitProcessor);
     }
     currentState = state;
+    if (onStateChanged) {
+        onStateChanged(state);
+    }
     if (!enterProcessor) {
         enterProcessor = [](FSMAction& action) { action.OnEnter(); };
     }

@@ -47,6 +47,9 @@ public:
 
     /// The running state; nullptr until the first change.
     FSMState* currentState = nullptr;
+    /// Optional observer, told of each state that becomes current (before its
+    /// enter actions run); used to trace a run.
+    std::function<void(FSMState*)> onStateChanged;
 
 protected:
     /// Applies `processor` to `state`'s actions from the first, re-reading the

@@ -1,0 +1,23 @@
+#pragma once
+// Registers the game's build scenes with a world: scene 0, the boot scene
+// assembled in code (game manager, screens, camera, player data, ads and the
+// start-up service), and the level scenes 1..N.
+#include <optional>
+
+namespace engine {
+class World;
+}
+
+struct GameBootOptions {
+    /// Log every game-state change with the game time ("[trace] 2.017 SHOW_ROLE").
+    bool trace = false;
+    /// Tap the lobby's play button once the game time reaches this many seconds
+    /// (the first time the lobby is open from then on).
+    std::optional<float> tapPlayAt;
+    /// Placeholder level scenes registered in code while the level files are
+    /// not part of the build.
+    int placeholderLevels = 5;
+};
+
+/// Registers scene 0 and the level scenes; does not load anything.
+void RegisterGameScenes(engine::World& world, const GameBootOptions& options = {});
