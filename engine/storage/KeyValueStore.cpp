@@ -1,0 +1,409 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include "engine/core/Log.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// What an open attempt found: a usable file, a damaged one (to be set aside),
+// or a file we must not touch (permissions, I/O, a lock held elsewhere).
+enum class OpenStatus { Ok, Damaged, Unusable };
+
+bool IsDamageCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    if (db != nullptr) {
+        return sqlite3_errmsg(db);
+    }
+    return sqlite3_errstr(rc);
+}
+
+// Runs a statement that returns at most one interesting text row (pragmas).
+int QueryText(sqlite3* db, const char* sql, std::string* firstRow) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    bool first = true;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (first && firstRow != nullptr) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            *firstRow = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        first = false;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &parts);
+    return buffer;
+}
+
+// Moves a damaged store file and its companions out of the way; returns the new
+// path, or empty with *error set when the main file could not be moved.
+std::string SetAside(const std::string& path, std::string* error) {
+    namespace fs = std::filesystem;
+    const std::string base = path + ".damaged-" + UtcStamp();
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    fs::rename(path, aside, ec);
+    if (ec) {
+        *error = ec.message();
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (fs::exists(path + suffix, ec)) {
+            fs::rename(path + suffix, aside + suffix, ec);
+        }
+    }
+    return aside;
+}
+
+} // namespace
+
+KeyValueStore::~KeyValueStore() {
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(remove);
+    if (db != nullptr) {
+        sqlite3_close(db);
+    }
+}
+
+bool KeyValueStore::Prepare(std::string* error) {
+    const char* create =
+        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+    int rc = sqlite3_exec(db, create, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db,
+                                "INSERT INTO kv (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                -1, &upsert, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db, "DELETE FROM kv WHERE key = ?1", -1, &remove, nullptr);
+    }
+    sqlite3_stmt* select = nullptr;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &select, nullptr);
+    }
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(select);
+        if (rc != SQLITE_ROW) {
+            break;
+        }
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        const int type = sqlite3_column_type(select, 1);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(select, 1);
+            if (v < INT_MIN || v > INT_MAX) {
+                Log::Warning(Format("The stored value of '{0}' is not a 32-bit integer; it is ignored", key));
+                continue;
+            }
+            values[key] = static_cast<int>(v);
+        } else if (type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+            values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+        } else {
+            Log::Warning(
+                Format("The stored value of '{0}' is neither an integer nor a text; it is ignored", key));
+        }
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        *error = ErrorText(db, rc);
+        values.clear();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// A non-empty file that does not start with SQLite's header is not ours to open:
+// SQLite would reset a -wal file lying beside it, losing what the file set aside could keep.
+bool HasForeignHeader(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return false; // missing (a new store) or unreadable (SQLite reports it)
+    }
+    char header[16] = {};
+    const size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    return n > 0 && (n < sizeof header || std::memcmp(header, "SQLite format 3", sizeof header) != 0);
+}
+
+OpenStatus TryOpen(const std::string& path, sqlite3** out, std::string* reason) {
+    if (HasForeignHeader(path)) {
+        *reason = "not a database file";
+        return OpenStatus::Damaged;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code, std::string text) {
+        *reason = std::move(text);
+        sqlite3_close(db);
+        return IsDamageCode(code) ? OpenStatus::Damaged : OpenStatus::Unusable;
+    };
+    if (rc != SQLITE_OK) {
+        return fail(rc, ErrorText(db, rc));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    std::string mode;
+    rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) {
+        return fail(rc, ErrorText(db, rc));
+    }
+    if (mode != "wal") {
+        Log::Warning(
+            Format("The store {0} could not use a write-ahead journal (journal mode {1})", path, mode));
+    }
+    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return fail(rc, ErrorText(db, rc));
+    }
+    std::string check;
+    rc = QueryText(db, "PRAGMA integrity_check", &check);
+    if (rc != SQLITE_OK) {
+        return fail(rc, ErrorText(db, rc));
+    }
+    if (check != "ok") {
+        *reason = "integrity check: " + check;
+        sqlite3_close(db);
+        return OpenStatus::Damaged;
+    }
+    *out = db;
+    return OpenStatus::Ok;
+}
+} // namespace
+
+KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
+    OpenResult result;
+    auto memoryOnly = [&](const std::string& message) {
+        result.error = message;
+        Log::Error(message);
+        result.store = InMemory();
+        return std::move(result);
+    };
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+    }
+
+    std::string reason;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = nullptr;
+        const OpenStatus status = TryOpen(path, &db, &reason);
+        if (status == OpenStatus::Ok) {
+            std::unique_ptr<KeyValueStore> store(new KeyValueStore());
+            store->db = db;
+            store->filePath = path;
+            std::string error;
+            if (!store->Prepare(&error)) {
+                if (IsDamageCode(sqlite3_extended_errcode(db)) && attempt == 0) {
+                    store.reset();
+                    reason = error;
+                } else {
+                    return memoryOnly(
+                        Format("The save file {0} could not be read ({1}); it was left untouched and "
+                               "progress will not be saved this session",
+                               path, error));
+                }
+            } else {
+                result.store = std::move(store);
+                return result;
+            }
+        } else if (status == OpenStatus::Unusable || attempt > 0) {
+            return memoryOnly(Format("The save file {0} could not be opened ({1}); it was left untouched and "
+                                     "progress will not be saved this session",
+                                     path, reason));
+        }
+        // Damaged: keep the file for inspection or recovery and start afresh.
+        std::string moveError;
+        const std::string aside = SetAside(path, &moveError);
+        if (aside.empty()) {
+            return memoryOnly(
+                Format("The save file {0} is damaged ({1}) and could not be moved aside ({2}); it was "
+                       "left untouched and progress will not be saved this session",
+                       path, reason, moveError));
+        }
+        result.setAsidePath = aside;
+        result.error =
+            Format("The save file {0} is damaged ({1}); it was moved to {2} and a new save was started", path,
+                   reason, aside);
+        Log::Error(result.error);
+    }
+    return memoryOnly(Format("The save file {0} could not be opened ({1})", path, reason));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore());
+    std::string error;
+    if (sqlite3_open(":memory:", &store->db) != SQLITE_OK || !store->Prepare(&error)) {
+        // Only memory exhaustion gets here; the map alone still serves reads and writes.
+        Log::Error(Format("The in-memory store could not be created ({0})", error));
+        sqlite3_close(store->db);
+        store->db = nullptr;
+    }
+    return store;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        return defaultValue;
+    }
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        return defaultValue;
+    }
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return values.count(key) != 0;
+}
+
+bool KeyValueStore::IsInt(const std::string& key) const {
+    auto it = values.find(key);
+    return it != values.end() && std::holds_alternative<int>(it->second);
+}
+
+bool KeyValueStore::IsString(const std::string& key) const {
+    auto it = values.find(key);
+    return it != values.end() && std::holds_alternative<std::string>(it->second);
+}
+
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values.size());
+    for (const auto& [key, value] : values) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+bool KeyValueStore::SetInt(const std::string& key, int value) {
+    return Write(key, Value(value));
+}
+
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    return Write(key, Value(value));
+}
+
+bool KeyValueStore::Write(const std::string& key, const Value& value) {
+    auto it = values.find(key);
+    if (it != values.end() && it->second == value) {
+        return true; // already committed
+    }
+    if (upsert != nullptr) {
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* v = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert, 2, *v);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        const int rc = sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+        sqlite3_clear_bindings(upsert);
+        if (rc != SQLITE_DONE) {
+            Log::Error(Format("The value of '{0}' could not be saved ({1}); the previous value is kept", key,
+                              sqlite3_errmsg(db)));
+            return false;
+        }
+    }
+    if (it != values.end()) {
+        it->second = value;
+    } else {
+        values.emplace(key, value);
+    }
+    return true;
+}
+
+bool KeyValueStore::DeleteKey(const std::string& key) {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        return true;
+    }
+    if (remove != nullptr) {
+        sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(remove);
+        sqlite3_reset(remove);
+        sqlite3_clear_bindings(remove);
+        if (rc != SQLITE_DONE) {
+            Log::Error(Format("The value of '{0}' could not be deleted ({1})", key, sqlite3_errmsg(db)));
+            return false;
+        }
+    }
+    values.erase(it);
+    return true;
+}
+
+bool KeyValueStore::Backup(const std::string& destinationPath, std::string* error) const {
+    auto failed = [&](std::string message) {
+        if (error != nullptr) {
+            *error = std::move(message);
+        }
+        return false;
+    };
+    if (db == nullptr) {
+        return failed("the store has no database");
+    }
+    std::error_code ec;
+    if (!filePath.empty() && std::filesystem::equivalent(filePath, destinationPath, ec)) {
+        return failed("the backup would overwrite the live store");
+    }
+    sqlite3* out = nullptr;
+    int rc =
+        sqlite3_open_v2(destinationPath.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = ErrorText(out, rc);
+        sqlite3_close(out);
+        return failed(message);
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(out, "main", db, "main");
+    if (backup == nullptr) {
+        std::string message = sqlite3_errmsg(out);
+        sqlite3_close(out);
+        return failed(message);
+    }
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    std::string message = rc == SQLITE_DONE ? "" : ErrorText(out, rc);
+    sqlite3_close(out);
+    if (rc != SQLITE_DONE) {
+        return failed(message);
+    }
+    return true;
+}
+
+} // namespace engine
