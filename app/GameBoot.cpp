@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "game/data/GameTables.h"
 #include "game/data/PlayerDataManager.h"
@@ -117,4 +119,18 @@ void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
                                              engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
                                          }});
     }
+}
+
+std::unique_ptr<engine::KeyValueStore> OpenPlayerStore(const std::string& dataDir) {
+    std::string dir = dataDir.empty() ? engine::DefaultDataDir() : dataDir;
+    if (dir.empty()) {
+        engine::Log::Error("No data folder: progress is kept in memory for this run only");
+        return nullptr;
+    }
+    if (dir.back() != '/') {
+        dir += '/';
+    }
+    engine::KeyValueStore::OpenResult opened = engine::KeyValueStore::Open(dir + "save.db");
+    engine::PlayerPrefs::Bind(opened.store.get());
+    return std::move(opened.store);
 }

@@ -2,9 +2,12 @@
 // Registers the game's build scenes with a world: scene 0, the boot scene
 // assembled in code (game manager, screens, camera, player data, ads and the
 // start-up service), and the level scenes 1..N.
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace engine {
+class KeyValueStore;
 class World;
 }
 
@@ -21,3 +24,8 @@ struct GameBootOptions {
 
 /// Registers scene 0 and the level scenes; does not load anything.
 void RegisterGameScenes(engine::World& world, const GameBootOptions& options = {});
+
+/// Opens the save database ("save.db" in `dataDir`, or in the user's data
+/// folder when empty) and binds it to PlayerPrefs. Keep the result alive for
+/// the run; reset it only after PlayerPrefs::Bind(nullptr).
+std::unique_ptr<engine::KeyValueStore> OpenPlayerStore(const std::string& dataDir);

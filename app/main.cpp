@@ -14,6 +14,8 @@
 #include "engine/app/WindowedDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Random.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    auto store = OpenPlayerStore(cl.dataDir);
     engine::World world;
     if (cl.seed) {
         engine::Random::InitState(*cl.seed);
@@ -44,7 +47,9 @@ int main(int argc, char** argv) {
         engine::HeadlessDriver driver(world, cl.frameTime);
         const int frames = driver.Run(cl.frames > 0 ? cl.frames : 600);
         engine::Log::Info(engine::Format("Ran {0} frames headless", frames));
-        return engine::Log::ErrorCount() == 0 ? 0 : 1;
+        const int code = engine::Log::ErrorCount() == 0 ? 0 : 1;
+        engine::PlayerPrefs::Bind(nullptr);
+        return code;
     }
 
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {

@@ -9,7 +9,7 @@ std::string DataLevel::ToJson() const {
     j["level"] = level;
     j["isKeyCollected"] = isKeyCollected;
     j["displayLevel"] = displayLevel;
-    return j.dump();
+    return engine::WriteJson(j);
 }
 
 std::optional<DataLevel> DataLevel::FromJson(std::string_view text, std::string* error) {

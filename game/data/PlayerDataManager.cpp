@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/time/Random.h"
 #include "game/data/Helper.h"
-#include "game/data/PlayerPrefsStandIn.h"
+#include "engine/storage/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
 

@@ -5,14 +5,12 @@
 #include <sstream>
 
 std::optional<Json> ParseJsonText(std::string_view text, std::string* error) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        if (error) {
-            *error = e.what();
-        }
-        return std::nullopt;
+    std::string reason;
+    std::optional<Json> parsed = engine::ParseJson(text, &reason);
+    if (!parsed && error) {
+        *error = reason;
     }
+    return parsed;
 }
 
 std::optional<Json> ReadJsonFile(const std::string& path, std::string* error) {

@@ -2,14 +2,14 @@
 // JSON reading shared by the stored level record and the data tables: parse
 // with a readable reason on failure, and typed member reads that name the
 // member at fault ("Datas[2].NumberWin is not an integer").
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-using Json = nlohmann::ordered_json;
+#include "engine/storage/Json.h"
+
+using engine::Json;
 
 /// Parses a JSON text; on failure gives nothing and the parser's reason.
 std::optional<Json> ParseJsonText(std::string_view text, std::string* error);
