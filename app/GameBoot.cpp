@@ -31,9 +31,13 @@ protected:
             return;
         }
         gm->GameStateController()->onStateChanged = [](Common::FSM::FSMState* state) {
+            const GameManager* manager = GameManager::Instance.get();
             char time[32];
             std::snprintf(time, sizeof time, "%.3f", engine::Time::time());
-            engine::Log::Info(engine::Format("[trace] {0} {1}", time, ToString(static_cast<GameState>(state->GetId()))));
+            const GameMode mode = manager->CurrentGameMode;
+            engine::Log::Info(engine::Format("[trace] {0} {1} level={2} mode={3}", time,
+                                             ToString(static_cast<GameState>(state->GetId())), manager->CurrentLevel,
+                                             mode == GameMode::HIDE ? "HIDE" : mode == GameMode::SEEK ? "SEEK" : "NONE"));
         };
     }
 };

@@ -12,7 +12,8 @@ class World;
 }
 
 struct GameBootOptions {
-    /// Log every game-state change with the game time ("[trace] 2.017 SHOW_ROLE").
+    /// Log every game-state change with the game time, level and mode
+    /// ("[trace] 2.000 SHOW_ROLE level=1 mode=HIDE").
     bool trace = false;
     /// Tap the lobby's play button once the game time reaches this many seconds
     /// (the first time the lobby is open from then on).
