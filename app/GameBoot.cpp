@@ -1,7 +1,5 @@
 #include "app/GameBoot.h"
 
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -20,6 +18,8 @@
 #include "game/services/MediationController.h"
 #include "game/ui/UiController.h"
 
+#include <cstdio>
+
 namespace {
 
 // Follows the game-state machine from outside: one log line per state change.
@@ -36,8 +36,11 @@ protected:
             std::snprintf(time, sizeof time, "%.3f", engine::Time::time());
             const GameMode mode = manager->CurrentGameMode;
             engine::Log::Info(engine::Format("[trace] {0} {1} level={2} mode={3}", time,
-                                             ToString(static_cast<GameState>(state->GetId())), manager->CurrentLevel,
-                                             mode == GameMode::HIDE ? "HIDE" : mode == GameMode::SEEK ? "SEEK" : "NONE"));
+                                             ToString(static_cast<GameState>(state->GetId())),
+                                             manager->CurrentLevel,
+                                             mode == GameMode::HIDE   ? "HIDE"
+                                             : mode == GameMode::SEEK ? "SEEK"
+                                                                      : "NONE"));
         };
     }
 };
@@ -107,7 +110,8 @@ void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
         GameObject::Create("GameStateTrace", &scene)->AddComponent<GameStateTrace>();
     }
     if (options.tapPlayAt) {
-        GameObject::Create("ScriptedPlayTap", &scene)->AddComponent<ScriptedPlayTap>()->at = *options.tapPlayAt;
+        GameObject::Create("ScriptedPlayTap", &scene)->AddComponent<ScriptedPlayTap>()->at =
+            *options.tapPlayAt;
     }
 }
 
@@ -119,9 +123,11 @@ void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
                                  }});
     world.RegisterTemplate("FxWin", [] { return engine::GameObject::Create("FxWin"); });
     for (int level = 1; level <= options.placeholderLevels; ++level) {
-        world.RegisterBuildScene(level, {"Level " + std::to_string(level), nullptr, [](engine::Scene& scene, std::shared_ptr<void>) {
-                                             engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
-                                         }});
+        world.RegisterBuildScene(
+            level,
+            {"Level " + std::to_string(level), nullptr, [](engine::Scene& scene, std::shared_ptr<void>) {
+                 engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
+             }});
     }
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 class KeyValueStore;
 class World;
-}
+} // namespace engine
 
 struct GameBootOptions {
     /// Log every game-state change with the game time, level and mode

@@ -2,8 +2,6 @@
 // Stand-in for Character, awaiting its own issue: the few members the game
 // flow calls (role, alive, attacking, one act per tick, the collector, the
 // seeker's mark, playing an animator state), recording what was asked.
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -12,6 +10,8 @@
 #include "game/characters/Collector.h"
 #include "game/characters/SuspiciousIndicator.h"
 #include "game/flow/Role.h"
+
+#include <string>
 
 class Character : public engine::Component {
 public:

@@ -6,13 +6,20 @@ enum class CharacterAction { Attack = 0, Tremble = 1, Victory = 2, Run = 3, Idle
 
 constexpr std::string_view ToString(CharacterAction action) {
     switch (action) {
-    case CharacterAction::Attack: return "Attack";
-    case CharacterAction::Tremble: return "Tremble";
-    case CharacterAction::Victory: return "Victory";
-    case CharacterAction::Run: return "Run";
-    case CharacterAction::Idle: return "Idle";
-    case CharacterAction::Die: return "Die";
-    case CharacterAction::Action: return "Action";
+    case CharacterAction::Attack:
+        return "Attack";
+    case CharacterAction::Tremble:
+        return "Tremble";
+    case CharacterAction::Victory:
+        return "Victory";
+    case CharacterAction::Run:
+        return "Run";
+    case CharacterAction::Idle:
+        return "Idle";
+    case CharacterAction::Die:
+        return "Die";
+    case CharacterAction::Action:
+        return "Action";
     }
     return "";
 }

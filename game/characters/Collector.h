@@ -1,9 +1,9 @@
 #pragma once
 // Stand-in for Collector, awaiting its own issue: a character's resource
 // totals by kind, which the end of a level reads.
-#include <map>
-
 #include "game/characters/CollectibleType.h"
+
+#include <map>
 
 class Collector {
 public:

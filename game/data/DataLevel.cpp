@@ -1,8 +1,8 @@
 #include "game/data/DataLevel.h"
 
-#include <limits>
-
 #include "game/data/TableJson.h"
+
+#include <limits>
 
 std::string DataLevel::ToJson() const {
     Json j = Json::object();

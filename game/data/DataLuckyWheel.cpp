@@ -12,9 +12,9 @@ std::optional<DataLuckyWheel> DataLuckyWheel::FromJson(const Json& json, std::st
         *error = "not a JSON object";
         return std::nullopt;
     }
-    static constexpr std::pair<const char*, TypeGift> gifts[] = {{"GOLD", TypeGift::GOLD}, {"MINI_CEW", TypeGift::MINI_CEW},
-                                                                 {"X5_GOLD", TypeGift::X5_GOLD}, {"HAT", TypeGift::HAT},
-                                                                 {"SKIN", TypeGift::SKIN}, {"PET", TypeGift::PET}};
+    static constexpr std::pair<const char*, TypeGift> gifts[] = {
+        {"GOLD", TypeGift::GOLD}, {"MINI_CEW", TypeGift::MINI_CEW}, {"X5_GOLD", TypeGift::X5_GOLD},
+        {"HAT", TypeGift::HAT},   {"SKIN", TypeGift::SKIN},         {"PET", TypeGift::PET}};
     DataLuckyWheel table;
     JsonReader reader(json, "");
     table.NumberSpinDaily = reader.Int("NumberSpinDaily");

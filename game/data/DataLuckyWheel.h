@@ -1,12 +1,12 @@
 #pragma once
 // The lucky wheel: its slots in wheel order, the daily video-spin allowance
 // and the milestone rewards for total spins.
+#include "game/data/RewardEndGame.h"
+#include "game/data/TableJson.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "game/data/RewardEndGame.h"
-#include "game/data/TableJson.h"
 
 /// What a wheel slot gives. The wheel pays GOLD, HAT, SKIN and PET; other values give nothing.
 enum class TypeGift { GOLD = 0, MINI_CEW = 1, X5_GOLD = 2, HAT = 4, SKIN = 5, PET = 6 };

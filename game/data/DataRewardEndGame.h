@@ -1,12 +1,12 @@
 #pragma once
 // The end-of-level rewards, earned one after the other; after the last one
 // the sequence starts over at the first.
+#include "game/data/RewardEndGame.h"
+#include "game/data/TableJson.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "game/data/RewardEndGame.h"
-#include "game/data/TableJson.h"
 
 class DataRewardEndGame {
 public:

@@ -1,11 +1,11 @@
 #pragma once
 // Icon sprites for items, coins and keys, named by sprite path under
 // content/sprites ("icons/hat_3"). An empty name is "no sprite".
+#include "game/data/TableJson.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "game/data/TableJson.h"
 
 using SpriteName = std::string;
 
@@ -30,6 +30,7 @@ public:
 
 private:
     static SpriteName At(const std::vector<SpriteName>& list, int id) {
-        return id >= 0 && static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)] : SpriteName{};
+        return id >= 0 && static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)]
+                                                                : SpriteName{};
     }
 };

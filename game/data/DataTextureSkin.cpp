@@ -4,9 +4,9 @@
 
 namespace {
 constexpr std::array<std::string_view, SkinCount> kSkinNames = {
-    "COLOR_RED", "COLOR_BROWN", "COLOR_CYAN", "COLOR_GREEN", "COLOR_GRAY", "COLOR_LIME",
-    "COLOR_ORANGE", "COLOR_PINK", "COLOR_PURPLE", "COLOR_BLUE", "COLOR_WHITE", "COLOR_YELLOW",
-    "SKIN_BIG_6", "SKIN_DORA", "SKIN_JASON", "SKIN_MINION", "SKIN_NINJA", "SKIN_SPIDA"};
+    "COLOR_RED",    "COLOR_BROWN", "COLOR_CYAN",   "COLOR_GREEN", "COLOR_GRAY",  "COLOR_LIME",
+    "COLOR_ORANGE", "COLOR_PINK",  "COLOR_PURPLE", "COLOR_BLUE",  "COLOR_WHITE", "COLOR_YELLOW",
+    "SKIN_BIG_6",   "SKIN_DORA",   "SKIN_JASON",   "SKIN_MINION", "SKIN_NINJA",  "SKIN_SPIDA"};
 }
 
 std::string_view ToString(Skin skin) {

@@ -1,15 +1,15 @@
 #pragma once
 // The designer-filled tables, loaded once from content/tables and shared
 // read-only by everything that reads them.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "game/data/DataLuckyWheel.h"
 #include "game/data/DataRewardEndGame.h"
 #include "game/data/DataShopSkin.h"
 #include "game/data/DataTexture.h"
 #include "game/data/DataTextureSkin.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 struct GameTables {
     std::shared_ptr<const DataTexture> dataTexture;

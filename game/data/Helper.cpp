@@ -1,10 +1,10 @@
 #include "game/data/Helper.h"
 
+#include "engine/time/Random.h"
+
 #include <charconv>
 #include <cstdio>
 #include <ctime>
-
-#include "engine/time/Random.h"
 
 namespace {
 std::function<LocalDateTime()>& ClockOverride() {
@@ -19,7 +19,8 @@ void WriteTwoDigits(std::string& out, int value) {
     out += std::to_string(value);
 }
 
-std::string FormatPair(int first, int second, bool isSpaceSpecial, const char* firstUnit, const char* secondUnit) {
+std::string FormatPair(int first, int second, bool isSpaceSpecial, const char* firstUnit,
+                       const char* secondUnit) {
     std::string out;
     WriteTwoDigits(out, first);
     if (isSpaceSpecial) {
@@ -63,7 +64,9 @@ std::string Helper::FormatTimeIgnorSecond(int hour, int minute, bool isSpaceSpec
     return FormatPair(hour, minute, isSpaceSpecial, "H", "M");
 }
 
-int Helper::GetRandomGoldReward() { return engine::Random::Range(100, 250); }
+int Helper::GetRandomGoldReward() {
+    return engine::Random::Range(100, 250);
+}
 
 bool Helper::CheckNewDay(const std::string& stringTimeCheck, bool /*isUnbiasedTime*/) {
     if (stringTimeCheck.empty()) {
@@ -77,26 +80,31 @@ bool Helper::CheckNewDay(const std::string& stringTimeCheck, bool /*isUnbiasedTi
     // Whole local days between the stored date's midnight and now: a new day
     // has begun once the calendar date moved on, whatever the hour. A clock set
     // back before the stored date gives a negative count: not a new day.
-    return DaysFromCivil(now.year, now.month, now.day) - DaysFromCivil(stored->year, stored->month, stored->day) >= 1;
+    return DaysFromCivil(now.year, now.month, now.day) -
+               DaysFromCivil(stored->year, stored->month, stored->day) >=
+           1;
 }
 
 std::string Helper::FormatDateTime(const LocalDateTime& t) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return buffer;
 }
 
 std::optional<LocalDateTime> Helper::ParseDateTime(const std::string& text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':') {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':') {
         return std::nullopt;
     }
     LocalDateTime t;
-    if (!ReadNumber(text, 0, 4, t.year) || !ReadNumber(text, 5, 2, t.month) || !ReadNumber(text, 8, 2, t.day) ||
-        !ReadNumber(text, 11, 2, t.hour) || !ReadNumber(text, 14, 2, t.minute) || !ReadNumber(text, 17, 2, t.second)) {
+    if (!ReadNumber(text, 0, 4, t.year) || !ReadNumber(text, 5, 2, t.month) ||
+        !ReadNumber(text, 8, 2, t.day) || !ReadNumber(text, 11, 2, t.hour) ||
+        !ReadNumber(text, 14, 2, t.minute) || !ReadNumber(text, 17, 2, t.second)) {
         return std::nullopt;
     }
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 ||
-        t.second > 59) {
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 ||
+        t.minute > 59 || t.second > 59) {
         return std::nullopt;
     }
     return t;
@@ -112,9 +120,13 @@ LocalDateTime Helper::Now() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-std::string Helper::NowText() { return FormatDateTime(Now()); }
+std::string Helper::NowText() {
+    return FormatDateTime(Now());
+}
 
-void Helper::SetClock(std::function<LocalDateTime()> clock) { ClockOverride() = std::move(clock); }
+void Helper::SetClock(std::function<LocalDateTime()> clock) {
+    ClockOverride() = std::move(clock);
+}
 
 long Helper::DaysFromCivil(int year, int month, int day) {
     // Howard Hinnant's days_from_civil.

@@ -1,11 +1,11 @@
 #include "game/data/PlayerDataManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Random.h"
 #include "game/data/Helper.h"
-#include "engine/storage/PlayerPrefs.h"
+
+#include <algorithm>
 
 using engine::PlayerPrefs;
 
@@ -51,7 +51,9 @@ void PlayerDataManager::SetDataLevel(const ::DataLevel& record) {
     SetMaxLevelReached(record.Level());
 }
 
-int PlayerDataManager::GetMaxLevelReached() const { return PlayerPrefs::GetInt(Helper::DataMaxLevelReached, 1); }
+int PlayerDataManager::GetMaxLevelReached() const {
+    return PlayerPrefs::GetInt(Helper::DataMaxLevelReached, 1);
+}
 
 void PlayerDataManager::SetMaxLevelReached(int currentLevel) {
     PlayerPrefs::SetInt(Helper::DataMaxLevelReached, std::max(GetMaxLevelReached(), currentLevel));
@@ -61,13 +63,17 @@ bool PlayerDataManager::GetUnlockSkin(TypeEquipment type, int id) const {
     return PlayerPrefs::GetInt(CompositeKey(Helper::DataTypeSkin, type, id), 0) != 0;
 }
 
-void PlayerDataManager::SetUnlockSkin(TypeEquipment type, int id) { PlayerPrefs::SetInt(CompositeKey(Helper::DataTypeSkin, type, id), 1); }
+void PlayerDataManager::SetUnlockSkin(TypeEquipment type, int id) {
+    PlayerPrefs::SetInt(CompositeKey(Helper::DataTypeSkin, type, id), 1);
+}
 
 int PlayerDataManager::GetIdEquipSkin(TypeEquipment type) const {
     return PlayerPrefs::GetInt(CompositeKey(Helper::DataEquipSkin, type), -1);
 }
 
-void PlayerDataManager::SetIdEquipSkin(TypeEquipment type, int id) { PlayerPrefs::SetInt(CompositeKey(Helper::DataEquipSkin, type), id); }
+void PlayerDataManager::SetIdEquipSkin(TypeEquipment type, int id) {
+    PlayerPrefs::SetInt(CompositeKey(Helper::DataEquipSkin, type), id);
+}
 
 int PlayerDataManager::GetNumberWatchVideoSkin(TypeEquipment type, int id) const {
     return PlayerPrefs::GetInt(CompositeKey(Helper::DataNumberWatchVideo, type, id), 0);
@@ -77,38 +83,84 @@ void PlayerDataManager::SetNumberWatchVideoSkin(TypeEquipment type, int id, int 
     PlayerPrefs::SetInt(CompositeKey(Helper::DataNumberWatchVideo, type, id), number);
 }
 
-int PlayerDataManager::GetGold() const { return PlayerPrefs::GetInt(Helper::GOLD, 0); }
-void PlayerDataManager::SetGold(int gold) { PlayerPrefs::SetInt(Helper::GOLD, gold); }
-int PlayerDataManager::GetKey() const { return PlayerPrefs::GetInt(Helper::KEY, 0); }
-void PlayerDataManager::SetKey(int key) { PlayerPrefs::SetInt(Helper::KEY, key); }
+int PlayerDataManager::GetGold() const {
+    return PlayerPrefs::GetInt(Helper::GOLD, 0);
+}
+void PlayerDataManager::SetGold(int gold) {
+    PlayerPrefs::SetInt(Helper::GOLD, gold);
+}
+int PlayerDataManager::GetKey() const {
+    return PlayerPrefs::GetInt(Helper::KEY, 0);
+}
+void PlayerDataManager::SetKey(int key) {
+    PlayerPrefs::SetInt(Helper::KEY, key);
+}
 
-int PlayerDataManager::GetCurrentIndexRewardEndGame() const { return PlayerPrefs::GetInt(Helper::CurrentRewardEndGame, 0); }
-void PlayerDataManager::SetCurrentIndexRewardEndGame(int index) { PlayerPrefs::SetInt(Helper::CurrentRewardEndGame, index); }
-int PlayerDataManager::GetProcessReceiveRewardEndGame() const { return PlayerPrefs::GetInt(Helper::ProcessReceiveEndGame, 0); }
-void PlayerDataManager::SetProcessReceiveRewardEndGame(int number) { PlayerPrefs::SetInt(Helper::ProcessReceiveEndGame, number); }
+int PlayerDataManager::GetCurrentIndexRewardEndGame() const {
+    return PlayerPrefs::GetInt(Helper::CurrentRewardEndGame, 0);
+}
+void PlayerDataManager::SetCurrentIndexRewardEndGame(int index) {
+    PlayerPrefs::SetInt(Helper::CurrentRewardEndGame, index);
+}
+int PlayerDataManager::GetProcessReceiveRewardEndGame() const {
+    return PlayerPrefs::GetInt(Helper::ProcessReceiveEndGame, 0);
+}
+void PlayerDataManager::SetProcessReceiveRewardEndGame(int number) {
+    PlayerPrefs::SetInt(Helper::ProcessReceiveEndGame, number);
+}
 
 int PlayerDataManager::GetNumberWatchDailyVideo() const {
     return PlayerPrefs::GetInt(kNumberWatchDailyVideo, DataLuckyWheel ? DataLuckyWheel->NumberSpinDaily : 0);
 }
-void PlayerDataManager::SetNumberWatchDailyVideo(int number) { PlayerPrefs::SetInt(kNumberWatchDailyVideo, number); }
+void PlayerDataManager::SetNumberWatchDailyVideo(int number) {
+    PlayerPrefs::SetInt(kNumberWatchDailyVideo, number);
+}
 
-bool PlayerDataManager::GetFreeSpin() const { return PlayerPrefs::GetInt(kFreeSpin, 1) > 0; }
-void PlayerDataManager::SetFreeSpin(bool isFree) { PlayerPrefs::SetInt(kFreeSpin, isFree ? 1 : 0); }
-int PlayerDataManager::GetNumberWatchVideoSpin() const { return PlayerPrefs::GetInt(kNumberWatchVideoSpin, 0); }
-void PlayerDataManager::SetNumberWatchVideoSpin(int count) { PlayerPrefs::SetInt(kNumberWatchVideoSpin, count); }
+bool PlayerDataManager::GetFreeSpin() const {
+    return PlayerPrefs::GetInt(kFreeSpin, 1) > 0;
+}
+void PlayerDataManager::SetFreeSpin(bool isFree) {
+    PlayerPrefs::SetInt(kFreeSpin, isFree ? 1 : 0);
+}
+int PlayerDataManager::GetNumberWatchVideoSpin() const {
+    return PlayerPrefs::GetInt(kNumberWatchVideoSpin, 0);
+}
+void PlayerDataManager::SetNumberWatchVideoSpin(int count) {
+    PlayerPrefs::SetInt(kNumberWatchVideoSpin, count);
+}
 
-std::string PlayerDataManager::GetTimeLoginSpinFreeWheel() const { return PlayerPrefs::GetString(kTimeSpinFreeWheel, ""); }
-void PlayerDataManager::SetTimeLoginSpinFreeWheel(const std::string& time) { PlayerPrefs::SetString(kTimeSpinFreeWheel, time); }
-std::string PlayerDataManager::GetTimeLoginSpinVideo() const { return PlayerPrefs::GetString(kTimeLoginSpinVideo, ""); }
-void PlayerDataManager::SetTimeLoginSpinVideo(const std::string& time) { PlayerPrefs::SetString(kTimeLoginSpinVideo, time); }
+std::string PlayerDataManager::GetTimeLoginSpinFreeWheel() const {
+    return PlayerPrefs::GetString(kTimeSpinFreeWheel, "");
+}
+void PlayerDataManager::SetTimeLoginSpinFreeWheel(const std::string& time) {
+    PlayerPrefs::SetString(kTimeSpinFreeWheel, time);
+}
+std::string PlayerDataManager::GetTimeLoginSpinVideo() const {
+    return PlayerPrefs::GetString(kTimeLoginSpinVideo, "");
+}
+void PlayerDataManager::SetTimeLoginSpinVideo(const std::string& time) {
+    PlayerPrefs::SetString(kTimeLoginSpinVideo, time);
+}
 
-bool PlayerDataManager::GetSoundSetting() const { return PlayerPrefs::GetInt(Helper::SoundSetting, 1) == 1; }
-void PlayerDataManager::SetSoundSetting(bool isOn) { PlayerPrefs::SetInt(Helper::SoundSetting, isOn ? 1 : 0); }
-bool PlayerDataManager::GetMusicSetting() const { return PlayerPrefs::GetInt(Helper::MusicSetting, 1) == 1; }
-void PlayerDataManager::SetMusicSetting(bool isOn) { PlayerPrefs::SetInt(Helper::MusicSetting, isOn ? 1 : 0); }
+bool PlayerDataManager::GetSoundSetting() const {
+    return PlayerPrefs::GetInt(Helper::SoundSetting, 1) == 1;
+}
+void PlayerDataManager::SetSoundSetting(bool isOn) {
+    PlayerPrefs::SetInt(Helper::SoundSetting, isOn ? 1 : 0);
+}
+bool PlayerDataManager::GetMusicSetting() const {
+    return PlayerPrefs::GetInt(Helper::MusicSetting, 1) == 1;
+}
+void PlayerDataManager::SetMusicSetting(bool isOn) {
+    PlayerPrefs::SetInt(Helper::MusicSetting, isOn ? 1 : 0);
+}
 
-int PlayerDataManager::GetNumberPlay() const { return PlayerPrefs::GetInt(kNumberPlay, 0); }
-void PlayerDataManager::SetNumberPlay(int number) { PlayerPrefs::SetInt(kNumberPlay, number); }
+int PlayerDataManager::GetNumberPlay() const {
+    return PlayerPrefs::GetInt(kNumberPlay, 0);
+}
+void PlayerDataManager::SetNumberPlay(int number) {
+    PlayerPrefs::SetInt(kNumberPlay, number);
+}
 
 int PlayerDataManager::GetIdSkinOtherPlayer() {
     if (listIdSkin.empty()) {
@@ -122,4 +174,6 @@ int PlayerDataManager::GetIdSkinOtherPlayer() {
     return id;
 }
 
-void PlayerDataManager::ClearListIdSkin() { listIdSkin.clear(); }
+void PlayerDataManager::ClearListIdSkin() {
+    listIdSkin.clear();
+}

@@ -4,11 +4,6 @@
 // read from and written to the store at the point of use; only the level
 // record is cached. Also holds the data tables other parts reach through it,
 // and the bag of skin ids handed to computer-controlled characters.
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/data/DataLevel.h"
@@ -17,6 +12,11 @@
 #include "game/data/DataTexture.h"
 #include "game/data/TypeEquipment.h"
 #include "game/data/TypeItem.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class PlayerDataManager : public engine::Component {
 public:

@@ -1,9 +1,9 @@
 #include "game/data/Profile.h"
 
-#include <cassert>
-
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/GameManager.h"
+
+#include <cassert>
 
 PlayerDataManager& Profile::Data() {
     GameManager* manager = GameManager::Instance.get();
@@ -11,8 +11,12 @@ PlayerDataManager& Profile::Data() {
     return *manager->PlayerDataManager();
 }
 
-int Profile::GetGold() const { return Data().GetGold(); }
-int Profile::GetKey() const { return Data().GetKey(); }
+int Profile::GetGold() const {
+    return Data().GetGold();
+}
+int Profile::GetKey() const {
+    return Data().GetKey();
+}
 
 void Profile::AddGold(int goldBonus, const std::string& /*_analytic*/) {
     PlayerDataManager& data = Data();
@@ -30,5 +34,9 @@ void Profile::AddKey(int amount, const std::string& /*_analytic*/) {
     }
 }
 
-int Profile::GetNumberPlay() const { return Data().GetNumberPlay(); }
-void Profile::SetNumberPlay(int num) { Data().SetNumberPlay(num); }
+int Profile::GetNumberPlay() const {
+    return Data().GetNumberPlay();
+}
+void Profile::SetNumberPlay(int num) {
+    Data().SetNumberPlay(num);
+}

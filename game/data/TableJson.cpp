@@ -64,7 +64,9 @@ int JsonReader::Int(const char* name) {
     return m->get<int>();
 }
 
-int JsonReader::IntOr(const char* name, int fallback) { return json.contains(name) ? Int(name) : fallback; }
+int JsonReader::IntOr(const char* name, int fallback) {
+    return json.contains(name) ? Int(name) : fallback;
+}
 
 std::string JsonReader::String(const char* name) {
     const Json* m = Member(name, "a text");

@@ -2,12 +2,12 @@
 // JSON reading shared by the stored level record and the data tables: parse
 // with a readable reason on failure, and typed member reads that name the
 // member at fault ("Datas[2].NumberWin is not an integer").
+#include "engine/storage/Json.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/storage/Json.h"
 
 using engine::Json;
 
@@ -43,7 +43,8 @@ public:
         }
         for (size_t i = 0; i < member->size() && ok(); ++i) {
             const Json& item = (*member)[i];
-            const std::string itemWhere = where + (where.empty() ? "" : ".") + name + "[" + std::to_string(i) + "]";
+            const std::string itemWhere =
+                where + (where.empty() ? "" : ".") + name + "[" + std::to_string(i) + "]";
             if (!item.is_object()) {
                 Fail(std::string(name) + "[" + std::to_string(i) + "] is not an object");
                 return;

@@ -1,10 +1,10 @@
 #pragma once
 // Loading a table file: read the JSON, build the table, explain a failure.
-#include <memory>
-#include <string>
-
 #include "game/data/TableJson.h"
 #include "game/data/TypeEquipment.h"
+
+#include <memory>
+#include <string>
 
 /// T::FromJson(json, error) builds the table. Nothing and a reason naming the
 /// file when the file is missing, not JSON, or not a valid table.

@@ -8,9 +8,12 @@ enum class TypeEquipment { HAT = 0, SKIN = 1, PET = 2 };
 /// "HAT", "SKIN" or "PET".
 constexpr std::string_view ToString(TypeEquipment type) {
     switch (type) {
-    case TypeEquipment::HAT: return "HAT";
-    case TypeEquipment::SKIN: return "SKIN";
-    case TypeEquipment::PET: return "PET";
+    case TypeEquipment::HAT:
+        return "HAT";
+    case TypeEquipment::SKIN:
+        return "SKIN";
+    case TypeEquipment::PET:
+        return "PET";
     }
     return "";
 }

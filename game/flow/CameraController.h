@@ -2,20 +2,22 @@
 // Stand-in for CameraController, awaiting its own issue: records the views the
 // game states ask for; the lobby move reports done after its 1 s, the fly-in
 // switches follow on after its 0.5 s (game time).
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 class LevelManager;
 
 class CameraController : public engine::Component {
 public:
     void Init() { calls.push_back("Init"); }
-    void SetTargetFollow(engine::Transform* transTarget) { target = transTarget ? transTarget->gameObject() : nullptr; }
+    void SetTargetFollow(engine::Transform* transTarget) {
+        target = transTarget ? transTarget->gameObject() : nullptr;
+    }
     /// What the camera follows (the player character), or nullptr.
     engine::Transform* Target() const { return target ? target->transform() : nullptr; }
     void SetFollow(bool value) {

@@ -1,13 +1,13 @@
 #pragma once
 // Stand-in for CharactersContainer, awaiting its own issue: idle characters by
 // role; a missing one is made as a new object with a Character.
-#include <map>
-#include <string>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/characters/Character.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 class CharactersContainer {
 public:
@@ -26,7 +26,8 @@ public:
         return SpawnCharacter(role);
     }
     Character* SpawnCharacter(Role role) {
-        engine::GameObject* g = engine::GameObject::Create("Character", static_cast<engine::Scene*>(nullptr), false);
+        engine::GameObject* g =
+            engine::GameObject::Create("Character", static_cast<engine::Scene*>(nullptr), false);
         auto* c = g->AddComponent<Character>();
         c->SetRole(role);
         return c;

@@ -1,10 +1,10 @@
 #pragma once
 // Stand-in for CollectibleContainer, awaiting its own issue: holds returned pickups.
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/characters/Collectible.h"
+
+#include <vector>
 
 class CollectibleContainer {
 public:

@@ -3,8 +3,6 @@
 // value) and one action per state. No transitions or events are registered;
 // every change is a direct change, asked for by the game manager or by the
 // timed states themselves. Created with the game manager; not started.
-#include <functional>
-
 #include "game/flow/GameState.h"
 #include "game/flow/actions/EndgameAction.h"
 #include "game/flow/actions/IngameAction.h"
@@ -13,6 +11,8 @@
 #include "game/flow/actions/ReviveAction.h"
 #include "game/flow/actions/ShowRoleAction.h"
 #include "game/flow/fsm/FSM.h"
+
+#include <functional>
 
 class GameManager;
 

@@ -13,9 +13,9 @@
 #include "game/flow/GameFSM.h"
 #include "game/flow/LevelManager.h"
 #include "game/services/AdManager.h"
+#include "game/services/Analytics.h"
 #include "game/services/BriskoRemoteConfig.h"
 #include "game/services/SoundManager.h"
-#include "game/services/Analytics.h"
 #include "game/ui/Joystick.h"
 #include "game/ui/UiController.h"
 
@@ -26,7 +26,8 @@ GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
     Instance = this;
-    characterPool = std::make_unique<CharactersContainer>(characterPrefabs.empty() ? std::string{} : characterPrefabs[0]);
+    characterPool =
+        std::make_unique<CharactersContainer>(characterPrefabs.empty() ? std::string{} : characterPrefabs[0]);
     collectiblePool = std::make_unique<CollectibleContainer>();
     gameStateController = std::make_unique<GameFSM>(*this);
     profile = std::make_unique<::Profile>();
@@ -43,7 +44,8 @@ void GameManager::Start() {
         if ((level < 1 || level >= sceneCount) && sceneCount > 1) {
             // A record from a build with more levels (or a damaged one) must not
             // name the boot scene or a scene that does not exist.
-            engine::Log::Warning(engine::Format("The stored level {0} is not a level scene of this build; loading level 1", level));
+            engine::Log::Warning(engine::Format(
+                "The stored level {0} is not a level scene of this build; loading level 1", level));
             level = 1;
         }
         LoadLevelScene(level);
@@ -58,9 +60,13 @@ void GameManager::Start() {
     }
 }
 
-void GameManager::Update() { gameStateController->Update(); }
+void GameManager::Update() {
+    gameStateController->Update();
+}
 
-void GameManager::FixedUpdate() { gameStateController->FixedUpdate(); }
+void GameManager::FixedUpdate() {
+    gameStateController->FixedUpdate();
+}
 
 void GameManager::OnDestroy() {
     if (Instance == this) {
@@ -101,7 +107,9 @@ engine::Coroutine GameManager::WaitForLevelLoad(engine::AsyncOperation load) {
     }
 }
 
-void GameManager::LoadLevel() { LoadLevelScene(CurrentLevel); }
+void GameManager::LoadLevel() {
+    LoadLevelScene(CurrentLevel);
+}
 
 void GameManager::SetUpNewLevel(LevelManager* levelManager) {
     currentLevelManager = levelManager;
@@ -135,7 +143,9 @@ bool GameManager::AnySeekerAttacking() const {
     return false;
 }
 
-void GameManager::EndCurrentLevel() { StartCoroutine(EndLevelSequence()); }
+void GameManager::EndCurrentLevel() {
+    StartCoroutine(EndLevelSequence());
+}
 
 engine::Coroutine GameManager::EndLevelSequence() {
     // The first scan runs at once; while a seeker's attack plays out, wait a frame and scan again.
@@ -170,7 +180,8 @@ int GameManager::GetNextLevel() {
     int draw = low;
     for (int attempt = 0; attempt < 10; ++attempt) {
         draw = engine::Random::Range(low, sceneCount);
-        if (std::find(loopExceptionLevels.begin(), loopExceptionLevels.end(), draw) == loopExceptionLevels.end()) {
+        if (std::find(loopExceptionLevels.begin(), loopExceptionLevels.end(), draw) ==
+            loopExceptionLevels.end()) {
             return draw;
         }
     }
@@ -206,9 +217,13 @@ void GameManager::Resume() {
     }
 }
 
-void GameManager::ToggleMusic(bool isOn) { playerDataManager->SetMusicSetting(isOn); }
+void GameManager::ToggleMusic(bool isOn) {
+    playerDataManager->SetMusicSetting(isOn);
+}
 
-void GameManager::ToggleSound(bool isOn) { playerDataManager->SetSoundSetting(isOn); }
+void GameManager::ToggleSound(bool isOn) {
+    playerDataManager->SetSoundSetting(isOn);
+}
 
 void GameManager::OnKeyCollected() {
     DataLevel& record = playerDataManager->GetDataLevel();
@@ -229,12 +244,14 @@ void GameManager::ShowInterAds(const std::string& _placement) {
 }
 
 InfoInterAds GameManager::ReadInfoInterAds() {
-    const std::string text = BriskoRemoteConfig::GetStringConfig("config_interstitial_ads", InfoInterAds::DefaultJson);
+    const std::string text =
+        BriskoRemoteConfig::GetStringConfig("config_interstitial_ads", InfoInterAds::DefaultJson);
     std::string error;
     if (std::optional<InfoInterAds> info = InfoInterAds::Parse(text, &error)) {
         return *info;
     }
-    engine::Log::Warning("The remote \"config_interstitial_ads\" is not valid (" + error + "); using the built-in pattern");
+    engine::Log::Warning("The remote \"config_interstitial_ads\" is not valid (" + error +
+                         "); using the built-in pattern");
     return InfoInterAds{};
 }
 

@@ -5,22 +5,22 @@
 // match when play is tapped, ends it when the level's result is decided,
 // advances the stored progress after a win, revives, pauses and resumes, and
 // paces the interstitials between levels. Reached through GameManager::Instance.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/time/Coroutine.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/flow/CameraController.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/InfoInterAds.h"
 #include "game/flow/LevelResult.h"
-#include "game/data/PlayerDataManager.h"
-#include "game/flow/CameraController.h"
 #include "game/ui/UiController.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 class CharactersContainer;
 class CollectibleContainer;

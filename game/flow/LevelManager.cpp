@@ -38,7 +38,8 @@ void LevelManager::StartLevel() {
     const GameMode mode = gm ? gm->CurrentGameMode : GameMode::HIDE;
     timeRemainToPlay = timeToPlay = mode == GameMode::HIDE ? timeToPlayHiderMode : timeToPlaySeekerMode;
     if (!player && gm) {
-        Character* c = gm->CharacterPool()->GetCharacter((mode == GameMode::SEEK ? Role::Seeker : Role::Hider) | Role::Manual, true);
+        Character* c = gm->CharacterPool()->GetCharacter(
+            (mode == GameMode::SEEK ? Role::Seeker : Role::Hider) | Role::Manual, true);
         c->gameObject()->SetActive(true);
         AddCharacter(c);
     }

@@ -4,14 +4,14 @@
 // first runs; StartLevel takes the player from the pool (and keeps any
 // characters a test placed); the play time counts down and a match ends in
 // a win (hide) or a loss (seek) when it runs out, or a loss when the player dies.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/characters/Character.h"
 #include "game/characters/Collectible.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/LevelResult.h"
+
+#include <vector>
 
 class LevelManager : public engine::Component {
 public:

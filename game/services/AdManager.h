@@ -1,11 +1,11 @@
 #pragma once
 // Stand-in for AdManager, awaiting its own issue: records the banner and
 // interstitial requests the game flow makes.
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+
+#include <string>
+#include <vector>
 
 namespace BriskoTeam::Sdk::Services::Ads {
 

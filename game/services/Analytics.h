@@ -1,17 +1,21 @@
 #pragma once
 // Stand-in for Analytics, awaiting its own issue: records each event call
 // ("LogEndGameWin 1 HIDE") instead of sending it.
+#include "game/flow/GameMode.h"
+
 #include <string>
 #include <vector>
-
-#include "game/flow/GameMode.h"
 
 class Analytics {
 public:
     static void LogTapToPlay() { Record("LogTapToPlay"); }
     static void LogCollectCoinLevel1(int value) { Record("LogCollectCoinLevel1 " + std::to_string(value)); }
-    static void LogEndGameWin(int lvl, GameMode gameMode) { Record("LogEndGameWin " + std::to_string(lvl) + Mode(gameMode)); }
-    static void LogEndGameLose(int lvl, GameMode gameMode) { Record("LogEndGameLose " + std::to_string(lvl) + Mode(gameMode)); }
+    static void LogEndGameWin(int lvl, GameMode gameMode) {
+        Record("LogEndGameWin " + std::to_string(lvl) + Mode(gameMode));
+    }
+    static void LogEndGameLose(int lvl, GameMode gameMode) {
+        Record("LogEndGameLose " + std::to_string(lvl) + Mode(gameMode));
+    }
     static void LogTimeWinLevel1(int value) { Record("LogTimeWinLevel1 " + std::to_string(value)); }
     static void LogTimeLoseLevel1(int value) { Record("LogTimeLoseLevel1 " + std::to_string(value)); }
 

@@ -1,13 +1,13 @@
 #pragma once
 // Stand-in for SoundManager, awaiting its own issue: the single instance is
 // made on first use and kept across scene loads; it records what it was asked.
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+
+#include <string>
+#include <vector>
 
 class SoundManager : public engine::Component {
 public:

@@ -9,9 +9,13 @@ void UiController::Init() {
     engine::Joystick::Get(Constants::MAIN_JOINSTICK)->Disable();
 }
 
-void UiController::OpenUiLose() { calls.push_back("OpenUiLose"); }
+void UiController::OpenUiLose() {
+    calls.push_back("OpenUiLose");
+}
 
-void UiController::OpenUiWin(int gold) { calls.push_back("OpenUiWin " + std::to_string(gold)); }
+void UiController::OpenUiWin(int gold) {
+    calls.push_back("OpenUiWin " + std::to_string(gold));
+}
 
 void UiController::OpenUiShowRole() {
     calls.push_back("OpenUiShowRole");
@@ -21,7 +25,8 @@ void UiController::OpenUiShowRole() {
 }
 
 void UiController::OpenPopupChestKey(const RewardEndGame& reward) {
-    calls.push_back("OpenPopupChestKey " + std::string(ToString(reward.Type)) + " " + std::to_string(reward.Id));
+    calls.push_back("OpenPopupChestKey " + std::string(ToString(reward.Type)) + " " +
+                    std::to_string(reward.Id));
 }
 
 void UiController::OpenLoading(bool isLoading) {

@@ -2,9 +2,6 @@
 // Stand-in for UiController, awaiting its own issue: the screens the game
 // flow reaches, and one opening operation per screen, recorded in `calls`
 // ("OpenUiWin 100", "OpenLoading true" …) so the flow's order can be checked.
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/data/RewardEndGame.h"
@@ -13,6 +10,9 @@
 #include "game/ui/UiRemainTimeToPlay.h"
 #include "game/ui/UiShowRole.h"
 #include "game/ui/UiTimeCountdown.h"
+
+#include <string>
+#include <vector>
 
 class UiController : public engine::Component {
 public:

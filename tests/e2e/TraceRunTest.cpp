@@ -2,10 +2,9 @@
 // boot, the stored level's lobby, a scripted tap on play, then the role reveal,
 // the countdown and the match with their timings; a second run on the same
 // save folder starts at the level the first run stored.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -49,7 +48,8 @@ TEST(TraceRun, TheHeadlessGameWalksFromTheLobbyIntoPlayWithItsTimings) {
     std::filesystem::remove_all(save);
     constexpr double frame = 1.0 / 60.0;
     // 40 s of game time: 2 s in the lobby, 2 s role, 3 s countdown, a 30 s match.
-    const GameRun first = RunGame("--headless --trace --tap-play-at 2 --frames 2400 --seed 7 --data-dir " + save.string());
+    const GameRun first =
+        RunGame("--headless --trace --tap-play-at 2 --frames 2400 --seed 7 --data-dir " + save.string());
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_GE(first.trace.size(), 5u) << first.output;
     const std::vector<std::string> walk = {"LOBBY", "SHOW_ROLE", "PRE_START_GAME", "IN_GAME", "END_GAME"};
@@ -58,7 +58,7 @@ TEST(TraceRun, TheHeadlessGameWalksFromTheLobbyIntoPlayWithItsTimings) {
         EXPECT_EQ(first.trace[i].level, 1);
     }
     const auto& t = first.trace;
-    EXPECT_LT(t[0].time, 0.1);               // the first level's lobby right after boot
+    EXPECT_LT(t[0].time, 0.1);                 // the first level's lobby right after boot
     EXPECT_NEAR(t[1].time, 2.0, frame + 1e-3); // the tap
     // The role screen closes in the first frame past 2 s, the countdown in the first frame below 0.
     EXPECT_GT(t[2].time - t[1].time, 2.0 - 1e-3);

@@ -1,7 +1,5 @@
 #include "game/flow/actions/EndgameAction.h"
 
-#include <algorithm>
-
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/flow/Constants.h"
@@ -11,6 +9,8 @@
 #include "game/services/SoundManager.h"
 #include "game/ui/Joystick.h"
 #include "game/ui/UiController.h"
+
+#include <algorithm>
 
 void EndgameAction::OnEnter() {
     engine::Joystick::Get(Constants::MAIN_JOINSTICK)->Disable();

@@ -7,7 +7,8 @@ class GameManager;
 
 class EndgameAction : public Common::FSM::FSMAction {
 public:
-    EndgameAction(GameManager& gameManager, Common::FSM::FSMState* owner) : FSMAction(owner), gameManager(gameManager) {}
+    EndgameAction(GameManager& gameManager, Common::FSM::FSMState* owner)
+        : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
 
 private:

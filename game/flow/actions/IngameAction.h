@@ -7,7 +7,8 @@ class GameManager;
 
 class IngameAction : public Common::FSM::FSMAction {
 public:
-    IngameAction(GameManager& gameManager, Common::FSM::FSMState* owner) : FSMAction(owner), gameManager(gameManager) {}
+    IngameAction(GameManager& gameManager, Common::FSM::FSMState* owner)
+        : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
     void OnUpdate() override;
     void OnFixedUpdate() override;

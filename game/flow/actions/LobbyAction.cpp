@@ -1,13 +1,13 @@
 #include "game/flow/actions/LobbyAction.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/UiController.h"
+
+#include <algorithm>
 
 void LobbyAction::OnEnter() {
     if (CameraController* camera = gameManager.MainCamera()) {

@@ -7,7 +7,8 @@ class GameManager;
 
 class LobbyAction : public Common::FSM::FSMAction {
 public:
-    LobbyAction(GameManager& gameManager, Common::FSM::FSMState* owner) : FSMAction(owner), gameManager(gameManager) {}
+    LobbyAction(GameManager& gameManager, Common::FSM::FSMState* owner)
+        : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
 
 private:

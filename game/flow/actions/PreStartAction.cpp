@@ -51,7 +51,9 @@ void PreStartAction::OnEnter() {
     }
 }
 
-void PreStartAction::OnUpdate() { CountDownStep(gameManager, timeCountDownLeft); }
+void PreStartAction::OnUpdate() {
+    CountDownStep(gameManager, timeCountDownLeft);
+}
 
 void PreStartAction::CountDownStep(GameManager& gameManager, float& timeCountDownLeft) {
     timeCountDownLeft -= engine::Time::deltaTime();

@@ -7,7 +7,8 @@ class GameManager;
 
 class PreStartAction : public Common::FSM::FSMAction {
 public:
-    PreStartAction(GameManager& gameManager, Common::FSM::FSMState* owner) : FSMAction(owner), gameManager(gameManager) {}
+    PreStartAction(GameManager& gameManager, Common::FSM::FSMState* owner)
+        : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
     void OnUpdate() override;
 

@@ -38,4 +38,6 @@ void ReviveAction::OnEnter() {
     }
 }
 
-void ReviveAction::OnUpdate() { PreStartAction::CountDownStep(gameManager, timeCountDownLeft); }
+void ReviveAction::OnUpdate() {
+    PreStartAction::CountDownStep(gameManager, timeCountDownLeft);
+}

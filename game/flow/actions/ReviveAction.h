@@ -6,7 +6,8 @@ class GameManager;
 
 class ReviveAction : public Common::FSM::FSMAction {
 public:
-    ReviveAction(GameManager& gameManager, Common::FSM::FSMState* owner) : FSMAction(owner), gameManager(gameManager) {}
+    ReviveAction(GameManager& gameManager, Common::FSM::FSMState* owner)
+        : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
     /// As the pre-start countdown.
     void OnUpdate() override;

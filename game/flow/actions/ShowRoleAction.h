@@ -6,14 +6,15 @@ class GameManager;
 
 class ShowRoleAction : public Common::FSM::FSMAction {
 public:
-    ShowRoleAction(GameManager& gameManager, Common::FSM::FSMState* owner) : FSMAction(owner), gameManager(gameManager) {}
+    ShowRoleAction(GameManager& gameManager, Common::FSM::FSMState* owner)
+        : FSMAction(owner), gameManager(gameManager) {}
     void OnEnter() override;
     /// Changes to PRE_START_GAME in the first frame whose accumulated time exceeds timeShowRole.
     void OnUpdate() override;
     void OnExit() override;
 
-    float time = 0.0f;          // seconds spent in the state
-    float timeShowRole = 2.0f;  // seconds
+    float time = 0.0f;         // seconds spent in the state
+    float timeShowRole = 2.0f; // seconds
 
 private:
     GameManager& gameManager;

@@ -1,8 +1,8 @@
 #include "game/flow/fsm/FSM.h"
 
-#include <cassert>
-
 #include "engine/core/Log.h"
+
+#include <cassert>
 
 namespace Common::FSM {
 
@@ -53,7 +53,9 @@ void FSM::SendEvent(int eventId) {
     ChangeToState(destination);
 }
 
-FSMState* FSM::ResolveTransition(int eventId) const { return currentState ? currentState->GetTransition(eventId) : nullptr; }
+FSMState* FSM::ResolveTransition(int eventId) const {
+    return currentState ? currentState->GetTransition(eventId) : nullptr;
+}
 
 int FSM::GetCurrentState() const {
     assert(currentState);

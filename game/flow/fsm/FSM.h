@@ -4,14 +4,14 @@
 // state current, then runs its enter actions, all inside the call. Every
 // notification walks the state's actions in order and stops as soon as one
 // of them has changed the machine's current state.
+#include "game/flow/fsm/FSMAction.h"
+#include "game/flow/fsm/FSMState.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "game/flow/fsm/FSMAction.h"
-#include "game/flow/fsm/FSMState.h"
 
 namespace Common::FSM {
 

@@ -1,8 +1,7 @@
 #include "game/flow/fsm/FSMAction.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -11,7 +10,8 @@ namespace Common::FSM {
 std::string FSMAction::ClassName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
     // Keep the last name outside any template brackets: "A::B::Action" -> "Action".
     int depth = 0;

@@ -1,9 +1,9 @@
 #include "game/flow/fsm/FSMState.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "game/flow/fsm/FSM.h"
+
+#include <algorithm>
 
 namespace Common::FSM {
 
@@ -34,6 +34,8 @@ void FSMState::AddAction(FSMAction* action) {
     actions.push_back(action);
 }
 
-void FSMState::SendEvent(int eventId) { owner->SendEvent(eventId); }
+void FSMState::SendEvent(int eventId) {
+    owner->SendEvent(eventId);
+}
 
 } // namespace Common::FSM

@@ -1,10 +1,10 @@
 #pragma once
 // A state of an FSM: an integer id unique within its machine, an ordered list
 // of actions (held, not owned) and a map from event ids to destination states.
+#include "game/flow/fsm/FSMAction.h"
+
 #include <map>
 #include <vector>
-
-#include "game/flow/fsm/FSMAction.h"
 
 namespace Common::FSM {
 

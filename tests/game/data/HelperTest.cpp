@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <clocale>
-#include <set>
+#include "game/data/Helper.h"
 
 #include "engine/time/Random.h"
-#include "game/data/Helper.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+#include <set>
 
 TEST(Helper, ClockTexts) {
     struct Case {
@@ -14,13 +14,14 @@ TEST(Helper, ClockTexts) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {false, 5, 7, false, "05:07"},    {false, 5, 7, true, "05M 07S"},  {false, 0, 0, false, "00:00"},
+        {false, 5, 7, false, "05:07"},    {false, 5, 7, true, "05M 07S"},   {false, 0, 0, false, "00:00"},
         {false, 10, 59, true, "10M 59S"}, {false, 123, 5, false, "123:05"}, {true, 5, 7, true, "05H 07M"},
         {true, 5, 7, false, "05:07"},     {true, 12, 30, true, "12H 30M"},  {true, 0, 9, false, "00:09"},
     };
     for (const Case& c : cases) {
-        const std::string got = c.ignoreSeconds ? Helper::FormatTimeIgnorSecond(c.first, c.second, c.isSpaceSpecial)
-                                                : Helper::FormatTime(c.first, c.second, c.isSpaceSpecial);
+        const std::string got = c.ignoreSeconds
+                                    ? Helper::FormatTimeIgnorSecond(c.first, c.second, c.isSpaceSpecial)
+                                    : Helper::FormatTime(c.first, c.second, c.isSpaceSpecial);
         EXPECT_EQ(got, c.expected);
     }
 }

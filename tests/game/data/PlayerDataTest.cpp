@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Random.h"
 #include "game/data/GameTables.h"
 #include "game/data/Profile.h"
 #include "tests/game/flow/BootedGame.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
 
 using engine::PlayerPrefs;
 
@@ -83,10 +82,16 @@ TEST(PlayerData, ValuesLiveUnderTheirKeys) {
     m.SetSoundSetting(false);
     m.SetMusicSetting(true);
     m.SetNumberPlay(5);
-    const std::vector<std::pair<const char*, int>> ints = {
-        {"GOLD", 250},          {"KEY", 2},          {"CurrentRewardEndGame", 4}, {"ProcessReceiveEndGame", 1},
-        {"NumberWatchDailyVideo", 0}, {"FreeSpin", 0}, {"NumberWatchVideoSpin", 9}, {"SoundSetting", 0},
-        {"MusicSetting", 1},    {"NumberPlay", 5}};
+    const std::vector<std::pair<const char*, int>> ints = {{"GOLD", 250},
+                                                           {"KEY", 2},
+                                                           {"CurrentRewardEndGame", 4},
+                                                           {"ProcessReceiveEndGame", 1},
+                                                           {"NumberWatchDailyVideo", 0},
+                                                           {"FreeSpin", 0},
+                                                           {"NumberWatchVideoSpin", 9},
+                                                           {"SoundSetting", 0},
+                                                           {"MusicSetting", 1},
+                                                           {"NumberPlay", 5}};
     for (const auto& [key, value] : ints) {
         EXPECT_EQ(PlayerPrefs::GetInt(key, -99), value) << key;
     }
@@ -135,7 +140,8 @@ TEST(PlayerData, AnUnreadableLevelRecordWarnsPlaysFromTheStartAndIsKeptUntilTheN
         EXPECT_EQ(PlayerPrefs::GetString("DataLevel"), stored);
         d.data->GetDataLevel().SetDisplayLevel(2);
         d.data->SetDataLevel(d.data->GetDataLevel());
-        EXPECT_EQ(PlayerPrefs::GetString("DataLevel"), R"({"level":1,"isKeyCollected":false,"displayLevel":2})");
+        EXPECT_EQ(PlayerPrefs::GetString("DataLevel"),
+                  R"({"level":1,"isKeyCollected":false,"displayLevel":2})");
     }
 }
 

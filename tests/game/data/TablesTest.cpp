@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "game/data/DataLevel.h"
 #include "game/data/GameTables.h"
 #include "game/data/TableLoad.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace {
 const GameTables& Shipped() {
@@ -35,8 +34,9 @@ TEST(Tables, TheShippedTablesLoadAndAgreeWithEachOther) {
     EXPECT_EQ(shop.listDataShopSkins.size(), static_cast<size_t>(SkinCount));
     EXPECT_EQ(t.dataTextureSkin->dictTextureSkin.size(), static_cast<size_t>(SkinCount));
     auto exists = [&](TypeEquipment type, int id) {
-        const auto& list = type == TypeEquipment::HAT ? shop.listDataShopHats
-                           : type == TypeEquipment::SKIN ? shop.listDataShopSkins : shop.listDataShopPets;
+        const auto& list = type == TypeEquipment::HAT    ? shop.listDataShopHats
+                           : type == TypeEquipment::SKIN ? shop.listDataShopSkins
+                                                         : shop.listDataShopPets;
         return Ids(list).contains(id);
     };
     for (const RewardEndGame& r : t.dataRewardEndGame->Datas) {
@@ -97,17 +97,20 @@ TEST(Tables, ABadTableIsRefusedWithAReasonNamingTheFault) {
     };
     const std::vector<Case> cases = {
         {R"({"Datas":[]})", rewards, "Datas is empty"},
-        {R"({"Datas":[{"Type":"HAT","Id":1,"NumberWin":0,"NumberCoinReplace":5}]})", rewards, "Datas[0]: NumberWin must be at least 1"},
-        {R"({"Datas":[{"Type":"CAPE","Id":1,"NumberWin":2,"NumberCoinReplace":5}]})", rewards, "\"CAPE\" is not one of HAT, SKIN, PET"},
-        {R"({"Datas":[{"Type":"HAT","Id":"1","NumberWin":2,"NumberCoinReplace":5}]})", rewards, "Datas[0]: Id is not a 32-bit integer"},
+        {R"({"Datas":[{"Type":"HAT","Id":1,"NumberWin":0,"NumberCoinReplace":5}]})", rewards,
+         "Datas[0]: NumberWin must be at least 1"},
+        {R"({"Datas":[{"Type":"CAPE","Id":1,"NumberWin":2,"NumberCoinReplace":5}]})", rewards,
+         "\"CAPE\" is not one of HAT, SKIN, PET"},
+        {R"({"Datas":[{"Type":"HAT","Id":"1","NumberWin":2,"NumberCoinReplace":5}]})", rewards,
+         "Datas[0]: Id is not a 32-bit integer"},
         {R"({"ListIconHats":[],"ListIconSkins":[],"ListIconPets":[],"IconCoin":"c","IconCoinLuckyWheel":"w","ListIconSprKey":["k"]})",
          texture, "ListIconSprKey must hold two sprites"},
-        {R"({"listDataShopHats":[{"idSkin":0,"typeUnlock":["COIN"]}],"listDataShopSkins":[],"listDataShopPets":[]})", shop,
-         "needs a numberCoinUnlock above 0"},
-        {R"({"listDataShopHats":[{"idSkin":0,"typeUnlock":["FREE"]}],"listDataShopSkins":[],"listDataShopPets":[]})", shop,
-         "\"FREE\" is not one of"},
-        {R"({"dictTextureSkin":{"COLOR_MAUVE":"t"},"bodyOutlineMaterials":[],"hatOutlineMaterials":[]})", skins,
-         "\"COLOR_MAUVE\" is not a skin name"},
+        {R"({"listDataShopHats":[{"idSkin":0,"typeUnlock":["COIN"]}],"listDataShopSkins":[],"listDataShopPets":[]})",
+         shop, "needs a numberCoinUnlock above 0"},
+        {R"({"listDataShopHats":[{"idSkin":0,"typeUnlock":["FREE"]}],"listDataShopSkins":[],"listDataShopPets":[]})",
+         shop, "\"FREE\" is not one of"},
+        {R"({"dictTextureSkin":{"COLOR_MAUVE":"t"},"bodyOutlineMaterials":[],"hatOutlineMaterials":[]})",
+         skins, "\"COLOR_MAUVE\" is not a skin name"},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> reason = c.parse(Json::parse(c.json));

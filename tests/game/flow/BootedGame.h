@@ -1,10 +1,6 @@
 #pragma once
 // Boots the real boot scene headlessly with a fresh in-memory store and steps
 // frames until the first level's lobby is open:  BootedGame game;
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "app/GameBoot.h"
 #include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -14,6 +10,9 @@
 #include "game/flow/LevelManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/BriskoRemoteConfig.h"
+
+#include <functional>
+#include <gtest/gtest.h>
 
 struct BootedGame {
     engine::World world;
@@ -54,7 +53,8 @@ struct BootedGame {
     }
     /// A computer character placed in the current level.
     Character* AddCharacter(Role role) {
-        auto* c = engine::GameObject::Create(role == Role::Seeker ? "Seeker" : "Hider")->AddComponent<Character>();
+        auto* c =
+            engine::GameObject::Create(role == Role::Seeker ? "Seeker" : "Hider")->AddComponent<Character>();
         c->SetRole(role);
         c->suspiciousIndicator = c->gameObject()->AddComponent<SuspiciousIndicator>();
         level().AddCharacter(c);

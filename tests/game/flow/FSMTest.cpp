@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
+#include "game/flow/fsm/FSM.h"
 
 #include "engine/core/Log.h"
-#include "game/flow/fsm/FSM.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using Common::FSM::FSM;
 using Common::FSM::FSMAction;
@@ -80,7 +80,8 @@ TEST(FSM, ChangingToTheCurrentStateExitsThenReentersEveryAction) {
     m.fsm.Start(1);
     m.journal.clear();
     m.fsm.ChangeToState(m.a);
-    EXPECT_EQ(m.journal, (std::vector<std::string>{"a1.exit", "a2.exit", "a3.exit", "a1.enter", "a2.enter", "a3.enter"}));
+    EXPECT_EQ(m.journal, (std::vector<std::string>{"a1.exit", "a2.exit", "a3.exit", "a1.enter", "a2.enter",
+                                                   "a3.enter"}));
 }
 
 // Whichever hook of the first action changes the state, the pass over the
@@ -88,19 +89,27 @@ TEST(FSM, ChangingToTheCurrentStateExitsThenReentersEveryAction) {
 TEST(FSM, AStateChangeInsideAPassSkipsTheRestOfThatPass) {
     struct Case {
         const char* name;
-        std::function<void(Machine&)> arm;  // gives a1 its state-changing hook
-        std::function<void(Machine&)> run;  // the call that triggers it
+        std::function<void(Machine&)> arm; // gives a1 its state-changing hook
+        std::function<void(Machine&)> run; // the call that triggers it
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"update", [](Machine& m) { m.a1.onUpdate = [&m] { m.fsm.ChangeToState(m.b); }; },
-         [](Machine& m) { m.fsm.Update(); }, {"a1.update", "a1.exit", "a2.exit", "a3.exit", "b1.enter"}},
-        {"fixed update", [](Machine& m) { m.a1.onFixed = [&m] { m.fsm.ChangeToState(m.b); }; },
-         [](Machine& m) { m.fsm.FixedUpdate(); }, {"a1.fixed", "a1.exit", "a2.exit", "a3.exit", "b1.enter"}},
-        {"enter", [](Machine& m) { m.a1.onEnter = [&m] { m.fsm.ChangeToState(m.b); }; },
-         [](Machine& m) { m.fsm.ChangeToState(m.a); }, {"b1.exit", "a1.enter", "a1.exit", "a2.exit", "a3.exit", "b1.enter"}},
-        {"exit", [](Machine& m) { m.a1.onExit = [&m] { m.fsm.currentState = m.b; }; },
-         [](Machine& m) { m.fsm.ChangeToState(m.b); }, {"a1.exit", "b1.enter"}},
+        {"update",
+         [](Machine& m) { m.a1.onUpdate = [&m] { m.fsm.ChangeToState(m.b); }; },
+         [](Machine& m) { m.fsm.Update(); },
+         {"a1.update", "a1.exit", "a2.exit", "a3.exit", "b1.enter"}},
+        {"fixed update",
+         [](Machine& m) { m.a1.onFixed = [&m] { m.fsm.ChangeToState(m.b); }; },
+         [](Machine& m) { m.fsm.FixedUpdate(); },
+         {"a1.fixed", "a1.exit", "a2.exit", "a3.exit", "b1.enter"}},
+        {"enter",
+         [](Machine& m) { m.a1.onEnter = [&m] { m.fsm.ChangeToState(m.b); }; },
+         [](Machine& m) { m.fsm.ChangeToState(m.a); },
+         {"b1.exit", "a1.enter", "a1.exit", "a2.exit", "a3.exit", "b1.enter"}},
+        {"exit",
+         [](Machine& m) { m.a1.onExit = [&m] { m.fsm.currentState = m.b; }; },
+         [](Machine& m) { m.fsm.ChangeToState(m.b); },
+         {"a1.exit", "b1.enter"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +151,8 @@ TEST(FSM, FailuresAreLoggedAndChangeNothing) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"start unknown id", [](Machine& m) { m.fsm.Start(99); }, LogLevel::Warning, "The FSM doesn't contain: 99"},
+        {"start unknown id", [](Machine& m) { m.fsm.Start(99); }, LogLevel::Warning,
+         "The FSM doesn't contain: 99"},
         {"transition twice", [](Machine& m) { m.a->AddTransition(5, m.a); }, LogLevel::Error,
          "state 1 already contains transition for 5"},
         {"same action twice", [](Machine& m) { m.a->AddAction(&m.a2); }, LogLevel::Warning,
@@ -174,5 +184,6 @@ TEST(FSM, AnActionMadeForAnotherStateIsAddedWithAWarningAndNotified) {
     EXPECT_EQ(stranger.GetOwner(), m.a);
     m.fsm.Start(2);
     m.fsm.Update();
-    EXPECT_EQ(m.journal, (std::vector<std::string>{"b1.enter", "stranger.enter", "b1.update", "stranger.update"}));
+    EXPECT_EQ(m.journal,
+              (std::vector<std::string>{"b1.enter", "stranger.enter", "b1.update", "stranger.update"}));
 }

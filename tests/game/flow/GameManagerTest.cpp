@@ -1,9 +1,5 @@
 // The game manager's own rules: next level, interstitial pacing, pause and
 // resume, the end-of-level wait, the win effect.
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "engine/core/Log.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
@@ -13,10 +9,15 @@
 #include "game/ui/Joystick.h"
 #include "tests/game/flow/BootedGame.h"
 
+#include <gtest/gtest.h>
+#include <set>
+
 using BriskoTeam::Sdk::Services::Ads::AdManager;
 
 namespace {
-engine::Joystick& Movement() { return *engine::Joystick::Get(Constants::MAIN_JOINSTICK); }
+engine::Joystick& Movement() {
+    return *engine::Joystick::Get(Constants::MAIN_JOINSTICK);
+}
 int InterstitialsShown() {
     int n = 0;
     for (const std::string& call : AdManager::Instance->calls) {
@@ -123,7 +124,8 @@ TEST(GameManager, InterstitialsBetweenLevelsFollowTheRemotePattern) {
 }
 
 TEST(GameManager, ABadRemoteInterstitialPatternFallsBackToTheBuiltInOne) {
-    for (const char* remote : {"not json", R"({"Level":1,"Configs":[]})", R"({"Level":"x","Configs":[1]})", "[1,2]"}) {
+    for (const char* remote :
+         {"not json", R"({"Level":1,"Configs":[]})", R"({"Level":"x","Configs":[1]})", "[1,2]"}) {
         SCOPED_TRACE(remote);
         BootedGame game;
         BriskoRemoteConfig::SetValue("config_interstitial_ads", remote);
@@ -153,9 +155,9 @@ TEST(GameManager, ResumeTurnsTheJoystickBackOnOnlyDuringPlay) {
         GameState state;
         bool joystickAfterResume;
     };
-    const std::vector<Case> cases = {{GameState::LOBBY, false},        {GameState::END_GAME, false},
-                                     {GameState::IN_GAME, true},       {GameState::PRE_START_GAME, true},
-                                     {GameState::SHOW_ROLE, true},     {GameState::REVIVE, true}};
+    const std::vector<Case> cases = {{GameState::LOBBY, false},    {GameState::END_GAME, false},
+                                     {GameState::IN_GAME, true},   {GameState::PRE_START_GAME, true},
+                                     {GameState::SHOW_ROLE, true}, {GameState::REVIVE, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ToString(c.state)));
         BootedGame game;
@@ -237,7 +239,8 @@ TEST(GameManager, ASpecialLevelIsAlwaysPlayedInHideMode) {
 TEST(GameManager, CollectingTheKeyIsRememberedInTheLevelRecord) {
     BootedGame game;
     game.gm().OnKeyCollected();
-    EXPECT_EQ(engine::PlayerPrefs::GetString("DataLevel"), R"({"level":1,"isKeyCollected":true,"displayLevel":1})");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("DataLevel"),
+              R"({"level":1,"isKeyCollected":true,"displayLevel":1})");
 }
 
 TEST(GameManager, AStoredLevelThatIsNotALevelSceneLoadsLevelOne) {

@@ -1,6 +1,4 @@
 // The game states' timers and the order of their steps, on the real boot scene.
-#include <gtest/gtest.h>
-
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "game/data/Profile.h"
@@ -10,8 +8,12 @@
 #include "game/ui/Joystick.h"
 #include "tests/game/flow/BootedGame.h"
 
+#include <gtest/gtest.h>
+
 namespace {
-engine::Joystick& Movement() { return *engine::Joystick::Get(Constants::MAIN_JOINSTICK); }
+engine::Joystick& Movement() {
+    return *engine::Joystick::Get(Constants::MAIN_JOINSTICK);
+}
 
 bool Called(const std::vector<std::string>& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -108,9 +110,11 @@ TEST(GameStates, TheKeyChestOpensInTheLobbyFromThreeKeysWithTheRewardIndexKeptIn
         std::string expected; // empty: no popup
     };
     // The shipped reward list starts SKIN 12, HAT 1 and ends PET 5.
-    const std::vector<Case> cases = {
-        {2, 0, ""}, {3, 0, "OpenPopupChestKey SKIN 12"}, {3, 1, "OpenPopupChestKey HAT 1"},
-        {5, 999, "OpenPopupChestKey PET 5"}, {3, -4, "OpenPopupChestKey SKIN 12"}};
+    const std::vector<Case> cases = {{2, 0, ""},
+                                     {3, 0, "OpenPopupChestKey SKIN 12"},
+                                     {3, 1, "OpenPopupChestKey HAT 1"},
+                                     {5, 999, "OpenPopupChestKey PET 5"},
+                                     {3, -4, "OpenPopupChestKey SKIN 12"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.keys) + " keys, index " + std::to_string(c.storedIndex));
         BootedGame game([&] {
@@ -123,7 +127,8 @@ TEST(GameStates, TheKeyChestOpensInTheLobbyFromThreeKeysWithTheRewardIndexKeptIn
                 popups.push_back(call);
             }
         }
-        EXPECT_EQ(popups, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected});
+        EXPECT_EQ(popups,
+                  c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected});
     }
 }
 
@@ -134,13 +139,15 @@ TEST(GameStates, EndOfGameStopsInputAndOpensTheResultScreen) {
         const char* screen;
         int goldAfter;
     };
-    const std::vector<Case> cases = {{LevelResult::Win, 37, "OpenUiWin 137", 100}, {LevelResult::Lose, 37, "OpenUiLose", 0}};
+    const std::vector<Case> cases = {{LevelResult::Win, 37, "OpenUiWin 137", 100},
+                                     {LevelResult::Lose, 37, "OpenUiLose", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         BootedGame game;
         TapPlay(game, GameMode::HIDE);
         game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
-        game.level().Player()->collector.AddResource(CollectibleType::Gold, static_cast<float>(c.collected) + 0.9f);
+        game.level().Player()->collector.AddResource(CollectibleType::Gold,
+                                                     static_cast<float>(c.collected) + 0.9f);
         SoundManager::Instance()->calls.clear();
         game.level().EndGame(c.result);
         EXPECT_EQ(game.state(), GameState::END_GAME);
@@ -161,8 +168,9 @@ TEST(GameStates, AWinAtLevelOneLogsTheLevelOneEventsWithTheBonusIncluded) {
     game.level().SetTimeRemainToPlay(game.level().TimeToPlay() - 7.6f);
     Analytics::Calls().clear();
     game.level().EndGame(LevelResult::Win);
-    EXPECT_EQ(Analytics::Calls(),
-              (std::vector<std::string>{"LogEndGameWin 1 HIDE", "LogCollectCoinLevel1 112", "LogTimeWinLevel1 7"}));
+    EXPECT_EQ(
+        Analytics::Calls(),
+        (std::vector<std::string>{"LogEndGameWin 1 HIDE", "LogCollectCoinLevel1 112", "LogTimeWinLevel1 7"}));
     EXPECT_EQ(game.gm().CurrentLevel, 2); // advanced after the end-of-game state ran
 }
 
