@@ -84,6 +84,12 @@ LevelManager* GameManager::CurrentLevelManager() const {
 
 void GameManager::LoadLevelScene(int level) {
     engine::World& world = engine::World::Current();
+    if (level < 1 || level >= world.sceneCountInBuildSettings()) {
+        // Nothing is unloaded or stored: the current level stays playable.
+        engine::Log::Error(
+            engine::Format("Level {0} is not a level scene of this build; it is not loaded", level));
+        return;
+    }
     if (CurrentLevel != 0 && world.sceneCount() > 1) {
         // Position 0 is the boot scene; 1 is the previous level.
         world.UnloadSceneAsync(world.GetSceneAt(1)->buildIndex());

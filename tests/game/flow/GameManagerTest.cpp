@@ -262,3 +262,18 @@ TEST(GameManager, AMissingLevelManagerIsReported) {
     EXPECT_EQ(game.gm().CurrentLevelManager(), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Level 1 does not have a LevelManager!"));
 }
+
+TEST(GameManager, LoadingALevelThatIsNotInTheBuildChangesNothing) {
+    BootedGame game;
+    const std::string stored = engine::PlayerPrefs::GetString("DataLevel");
+    for (int level : {0, 6, -2}) {
+        engine::LogCapture log;
+        game.gm().LoadLevelScene(level);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is not a level scene of this build")) << level;
+        game.Step(3);
+        EXPECT_EQ(game.gm().CurrentLevel, 1);
+        EXPECT_EQ(game.world.sceneCount(), 2);
+        EXPECT_EQ(game.state(), GameState::LOBBY);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("DataLevel"), stored);
+    }
+}
