@@ -118,16 +118,17 @@ void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
 } // namespace
 
 void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
-    world.RegisterBuildScene(0, {"Boot", nullptr, [options](engine::Scene& scene, std::shared_ptr<void>) {
-                                     BuildBootScene(scene, options);
-                                 }});
+    world.RegisterBuildScene(0,
+                             {"Boot", nullptr, [options](engine::Scene& scene, const std::shared_ptr<void>&) {
+                                  BuildBootScene(scene, options);
+                              }});
     world.RegisterTemplate("FxWin", [] { return engine::GameObject::Create("FxWin"); });
     for (int level = 1; level <= options.placeholderLevels; ++level) {
         world.RegisterBuildScene(
-            level,
-            {"Level " + std::to_string(level), nullptr, [](engine::Scene& scene, std::shared_ptr<void>) {
-                 engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
-             }});
+            level, {"Level " + std::to_string(level), nullptr,
+                    [](engine::Scene& scene, const std::shared_ptr<void>&) {
+                        engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
+                    }});
     }
 }
 

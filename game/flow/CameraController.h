@@ -14,27 +14,27 @@ class LevelManager;
 
 class CameraController : public engine::Component {
 public:
-    void Init() { calls.push_back("Init"); }
+    void Init() { calls.emplace_back("Init"); }
     void SetTargetFollow(engine::Transform* transTarget) {
         target = transTarget ? transTarget->gameObject() : nullptr;
     }
     /// What the camera follows (the player character), or nullptr.
     engine::Transform* Target() const { return target ? target->transform() : nullptr; }
     void SetFollow(bool value) {
-        calls.push_back(value ? "SetFollow true" : "SetFollow false");
+        calls.emplace_back(value ? "SetFollow true" : "SetFollow false");
         isFollow = value;
     }
     void SetupCameraInLobby(LevelManager* levelManager, std::function<void()> done) {
-        calls.push_back("SetupCameraInLobby");
+        calls.emplace_back("SetupCameraInLobby");
         Invoke("SetupCameraInLobby", 1.0f, [done = std::move(done)] {
             if (done) {
                 done();
             }
         });
     }
-    void SetupCameraModeSeekPrestartGame() { calls.push_back("SetupCameraModeSeekPrestartGame"); }
+    void SetupCameraModeSeekPrestartGame() { calls.emplace_back("SetupCameraModeSeekPrestartGame"); }
     void RunAnimationWhenPlay() {
-        calls.push_back("RunAnimationWhenPlay");
+        calls.emplace_back("RunAnimationWhenPlay");
         Invoke("RunAnimationWhenPlay", 0.5f, [this] { SetFollow(true); });
     }
 

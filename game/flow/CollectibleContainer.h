@@ -11,7 +11,7 @@ public:
     void ReturnCollectible(Collectible* collectible) {
         if (collectible) {
             collectible->gameObject()->SetActive(false);
-            idle.push_back(collectible);
+            idle.emplace_back(collectible);
         }
     }
 

@@ -21,11 +21,11 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::AddCharacter(Character* character) {
-    characters.push_back(character);
+    characters.emplace_back(character);
     if (HasFlag(character->GetRole(), Role::Seeker)) {
-        seekers.push_back(character);
+        seekers.emplace_back(character);
     } else {
-        hiders.push_back(character);
+        hiders.emplace_back(character);
     }
     if (character->IsPlayer()) {
         player = character;

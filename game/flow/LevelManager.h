@@ -37,7 +37,7 @@ public:
 
     /// Places a character in the level's lists (tests); the player is recognised by its Manual flag.
     void AddCharacter(Character* character);
-    void AddCollectible(Collectible* collectible) { collectibles.push_back(collectible); }
+    void AddCollectible(Collectible* collectible) { collectibles.emplace_back(collectible); }
     void SetTimeRemainToPlay(float t) { timeRemainToPlay = t; }
     int startLevelCount = 0;
 

@@ -13,14 +13,14 @@ class AdManager : public engine::Component {
 public:
     static inline engine::Ref<AdManager> Instance;
 
-    void Init() { calls.push_back("Init"); }
+    void Init() { calls.emplace_back("Init"); }
     bool ShowBanner(int bannerId) {
-        calls.push_back("ShowBanner " + std::to_string(bannerId));
+        calls.emplace_back("ShowBanner " + std::to_string(bannerId));
         return true;
     }
     /// `id` is the ad kind (1 = interstitial).
     bool ShowInterstitial(const std::string& _placement, int id) {
-        calls.push_back("ShowInterstitial " + _placement + " " + std::to_string(id));
+        calls.emplace_back("ShowInterstitial " + _placement + " " + std::to_string(id));
         return true;
     }
 

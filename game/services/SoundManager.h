@@ -19,8 +19,8 @@ public:
         }
         return instance.get();
     }
-    void StopFootStep() { calls.push_back("StopFootStep"); }
-    void PlaySoundRevive() { calls.push_back("PlaySoundRevive"); }
+    void StopFootStep() { calls.emplace_back("StopFootStep"); }
+    void PlaySoundRevive() { calls.emplace_back("PlaySoundRevive"); }
 
     std::vector<std::string> calls;
 

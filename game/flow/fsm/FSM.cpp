@@ -85,7 +85,8 @@ void FSM::FixedUpdate() {
 void FSM::ProcessStateAction(FSMState* state, const StateActionProcessor& processor) {
     FSMState* const remembered = currentState;
     std::vector<FSMAction*>& actions = state->GetActions();
-    for (size_t i = 0; i < actions.size(); ++i) {
+    // By index, re-reading the length: an action may add actions during the pass.
+    for (size_t i = 0; i < actions.size(); ++i) { // NOLINT(modernize-loop-convert)
         if (currentState != remembered) {
             return;
         }
