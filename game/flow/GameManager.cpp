@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Joystick.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "game/data/PlayerDataManager.h"
@@ -16,7 +17,6 @@
 #include "game/services/Analytics.h"
 #include "game/services/BriskoRemoteConfig.h"
 #include "game/services/SoundManager.h"
-#include "game/ui/Joystick.h"
 #include "game/ui/UiController.h"
 
 using BriskoTeam::Sdk::Services::Ads::AdManager;

@@ -1,8 +1,8 @@
 #include "game/ui/UiController.h"
 
+#include "engine/input/Joystick.h"
 #include "game/data/TypeEquipment.h"
 #include "game/flow/Constants.h"
-#include "game/ui/Joystick.h"
 
 void UiController::Init() {
     calls.emplace_back("Init");
@@ -26,7 +26,7 @@ void UiController::OpenUiShowRole() {
 
 void UiController::OpenPopupChestKey(const RewardEndGame& reward) {
     calls.emplace_back("OpenPopupChestKey " + std::string(ToString(reward.Type)) + " " +
-                    std::to_string(reward.Id));
+                       std::to_string(reward.Id));
 }
 
 void UiController::OpenLoading(bool isLoading) {

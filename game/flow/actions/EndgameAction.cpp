@@ -1,5 +1,6 @@
 #include "game/flow/actions/EndgameAction.h"
 
+#include "engine/input/Joystick.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/flow/Constants.h"
@@ -7,7 +8,6 @@
 #include "game/flow/LevelManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/SoundManager.h"
-#include "game/ui/Joystick.h"
 #include "game/ui/UiController.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "game/flow/actions/ReviveAction.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Joystick.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/Constants.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/actions/PreStartAction.h"
-#include "game/ui/Joystick.h"
 #include "game/ui/UiController.h"
 
 void ReviveAction::OnEnter() {
