@@ -2,6 +2,8 @@
 
 #include "game/data/TableJson.h"
 
+#include <limits>
+
 std::optional<InfoInterAds> InfoInterAds::Parse(std::string_view text, std::string* error) {
     std::string reason;
     std::optional<Json> json = ParseJsonText(text, &reason);
@@ -23,7 +25,8 @@ std::optional<InfoInterAds> InfoInterAds::Parse(std::string_view text, std::stri
             reader.Fail("Configs is not an array of integers");
         } else {
             for (const Json& value : *it) {
-                if (!value.is_number_integer()) {
+                if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<int>::min() ||
+                    value.get<long long>() > std::numeric_limits<int>::max()) {
                     reader.Fail("Configs is not an array of integers");
                     break;
                 }

@@ -1,12 +1,12 @@
 // The game manager's own rules: next level, interstitial pacing, pause and
 // resume, the end-of-level wait, the win effect.
 #include "engine/core/Log.h"
+#include "engine/input/Joystick.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "game/data/Profile.h"
 #include "game/flow/Constants.h"
 #include "game/services/AdManager.h"
-#include "game/ui/Joystick.h"
 #include "tests/game/flow/BootedGame.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The game states' timers and the order of their steps, on the real boot scene.
 #include "engine/core/Log.h"
+#include "engine/input/Joystick.h"
 #include "engine/time/Time.h"
 #include "game/data/Profile.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/Constants.h"
 #include "game/services/SoundManager.h"
-#include "game/ui/Joystick.h"
 #include "tests/game/flow/BootedGame.h"
 
 #include <gtest/gtest.h>
