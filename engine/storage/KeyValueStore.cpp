@@ -206,6 +206,9 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
         result.store = InMemory();
         return std::move(result);
     };
+    if (path.empty()) {
+        return memoryOnly("No save file was named; progress will not be saved this session");
+    }
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {

@@ -1,6 +1,9 @@
+#include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 using engine::KeyValueStore;
 using engine::PlayerPrefs;
@@ -27,4 +30,26 @@ TEST(PlayerPrefs, UsesAMemoryStoreUntilBoundAndRoutesToTheBoundStore) {
     PlayerPrefs::Bind(nullptr);
     EXPECT_NE(&PlayerPrefs::Store(), store.get());
     EXPECT_FALSE(PlayerPrefs::HasKey("TimeSpinFreeWheel"));
+}
+
+TEST(DefaultDataDir, IsTheGamesFolderUnderTheUserDataHome) {
+    char pattern[] = "/tmp/hs_data_home_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const char* previous = getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_DATA_HOME", pattern, 1);
+    const std::string dir = engine::DefaultDataDir();
+    previous ? setenv("XDG_DATA_HOME", saved.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(dir, std::string(pattern) + "/BriskoTeam/HideAndSeek/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    std::filesystem::remove_all(pattern);
+}
+
+TEST(KeyValueStore, AnEmptyPathGivesAMemoryStoreAndAReason) {
+    engine::LogCapture log;
+    auto opened = KeyValueStore::Open("");
+    ASSERT_NE(opened.store, nullptr);
+    EXPECT_FALSE(opened.store->isPersistent());
+    EXPECT_FALSE(opened.error.empty());
+    EXPECT_TRUE(opened.store->SetInt("GOLD", 1));
 }

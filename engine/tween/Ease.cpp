@@ -1,0 +1,128 @@
+#include "engine/tween/Ease.h"
+
+#include "engine/math/Mathf.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+constexpr float kPi = Mathf::PI;
+constexpr float kBack = 1.70158f; // 10% overshoot
+constexpr float kBackInOut = kBack * 1.525f;
+constexpr float kElasticPeriod = 0.3f;
+
+float OutBounce(float t) {
+    constexpr float n = 7.5625f;
+    constexpr float d = 2.75f;
+    if (t < 1.0f / d) {
+        return n * t * t;
+    }
+    if (t < 2.0f / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+float InElastic(float t, float period) {
+    const float s = period / 4.0f;
+    const float u = t - 1.0f;
+    return -std::pow(2.0f, 10.0f * u) * std::sin((u - s) * (2.0f * kPi) / period);
+}
+
+float OutElastic(float t, float period) {
+    const float s = period / 4.0f;
+    return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * (2.0f * kPi) / period) + 1.0f;
+}
+} // namespace
+
+float Easing::Evaluate(Ease ease, float t) {
+    if (!(t > 0.0f)) {
+        return 0.0f; // also NaN
+    }
+    if (t >= 1.0f) {
+        return 1.0f;
+    }
+    switch (ease) {
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1.0f - std::cos(t * kPi / 2.0f);
+    case Ease::OutSine:
+        return std::sin(t * kPi / 2.0f);
+    case Ease::InOutSine:
+        return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return t * (2.0f - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+    case Ease::InCubic:
+        return t * t * t;
+    case Ease::OutCubic:
+        return 1.0f - std::pow(1.0f - t, 3.0f);
+    case Ease::InOutCubic:
+        return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+    case Ease::InQuart:
+        return t * t * t * t;
+    case Ease::OutQuart:
+        return 1.0f - std::pow(1.0f - t, 4.0f);
+    case Ease::InOutQuart:
+        return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 4.0f) / 2.0f;
+    case Ease::InQuint:
+        return t * t * t * t * t;
+    case Ease::OutQuint:
+        return 1.0f - std::pow(1.0f - t, 5.0f);
+    case Ease::InOutQuint:
+        return t < 0.5f ? 16.0f * t * t * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 5.0f) / 2.0f;
+    case Ease::InExpo:
+        return std::pow(2.0f, 10.0f * (t - 1.0f));
+    case Ease::OutExpo:
+        return 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::InOutExpo:
+        return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
+                        : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+    case Ease::InCirc:
+        return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::OutCirc:
+        return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+    case Ease::InOutCirc:
+        return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
+                        : (std::sqrt(1.0f - std::pow(-2.0f * t + 2.0f, 2.0f)) + 1.0f) / 2.0f;
+    case Ease::InBack:
+        return t * t * ((kBack + 1.0f) * t - kBack);
+    case Ease::OutBack: {
+        const float u = t - 1.0f;
+        return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
+    }
+    case Ease::InOutBack:
+        return t < 0.5f ? (std::pow(2.0f * t, 2.0f) * ((kBackInOut + 1.0f) * 2.0f * t - kBackInOut)) / 2.0f
+                        : (std::pow(2.0f * t - 2.0f, 2.0f) *
+                               ((kBackInOut + 1.0f) * (t * 2.0f - 2.0f) + kBackInOut) +
+                           2.0f) /
+                              2.0f;
+    case Ease::InElastic:
+        return InElastic(t, kElasticPeriod);
+    case Ease::OutElastic:
+        return OutElastic(t, kElasticPeriod);
+    case Ease::InOutElastic:
+        return t < 0.5f ? InElastic(2.0f * t, kElasticPeriod * 1.5f) / 2.0f
+                        : (OutElastic(2.0f * t - 1.0f, kElasticPeriod * 1.5f) + 1.0f) / 2.0f;
+    case Ease::InBounce:
+        return 1.0f - OutBounce(1.0f - t);
+    case Ease::OutBounce:
+        return OutBounce(t);
+    case Ease::InOutBounce:
+        return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
+                        : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+    }
+    return t;
+}
+
+} // namespace engine
