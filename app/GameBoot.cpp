@@ -7,6 +7,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/content/LevelScenes.h"
 #include "game/data/GameTables.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/CameraController.h"
@@ -123,13 +124,24 @@ void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
                                   BuildBootScene(scene, options);
                               }});
     world.RegisterTemplate("FxWin", [] { return engine::GameObject::Create("FxWin"); });
-    for (int level = 1; level <= options.placeholderLevels; ++level) {
-        world.RegisterBuildScene(
-            level, {"Level " + std::to_string(level), nullptr,
-                    [](engine::Scene& scene, const std::shared_ptr<void>&) {
-                        engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
-                    }});
+    if (options.placeholderLevels > 0) {
+        for (int level = 1; level <= options.placeholderLevels; ++level) {
+            world.RegisterBuildScene(
+                level, {"Level " + std::to_string(level), nullptr,
+                        [](engine::Scene& scene, const std::shared_ptr<void>&) {
+                            engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
+                        }});
+        }
+        return;
     }
+    // Each level file's scene gets its level component with the file's data.
+    LevelScenes::SetLevelBuiltHandler([](engine::Scene& scene, const LevelData& data) {
+        auto* level = engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
+        level->timeToPlayHiderMode = data.timeToPlayHiderMode;
+        level->timeToPlaySeekerMode = data.timeToPlaySeekerMode;
+        level->characterPositionCount = static_cast<int>(data.characterPositions.size());
+    });
+    LevelScenes::RegisterAll(world);
 }
 
 std::unique_ptr<engine::KeyValueStore> OpenPlayerStore(const std::string& dataDir) {

@@ -18,9 +18,9 @@ struct GameBootOptions {
     /// Tap the lobby's play button once the game time reaches this many seconds
     /// (the first time the lobby is open from then on).
     std::optional<float> tapPlayAt;
-    /// Placeholder level scenes registered in code while the level files are
-    /// not part of the build.
-    int placeholderLevels = 5;
+    /// 0: the level scenes are the level files of content/levels. N > 0: N
+    /// small level scenes made in code instead (tests that need a fixed build).
+    int placeholderLevels = 0;
 };
 
 /// Registers scene 0 and the level scenes; does not load anything.

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
+#include "app/ValidateLevels.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
+    }
+    if (cl.validateLevels) {
+        return RunValidateLevels();
     }
 
     auto store = OpenPlayerStore(cl.dataDir);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/content/LevelScenes.h"
+
 namespace {
 struct TraceLine {
     double time;
@@ -47,9 +49,9 @@ TEST(TraceRun, TheHeadlessGameWalksFromTheLobbyIntoPlayWithItsTimings) {
     const std::filesystem::path save = std::filesystem::path(HS_TEST_BINARY_DIR) / "trace-run-save";
     std::filesystem::remove_all(save);
     constexpr double frame = 1.0 / 60.0;
-    // 40 s of game time: 2 s in the lobby, 2 s role, 3 s countdown, a 30 s match.
+    // 50 s of game time: 2 s in the lobby, 2 s role, 3 s countdown and the match.
     const GameRun first =
-        RunGame("--headless --trace --tap-play-at 2 --frames 2400 --seed 7 --data-dir " + save.string());
+        RunGame("--headless --trace --tap-play-at 2 --frames 3000 --seed 7 --data-dir " + save.string());
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_GE(first.trace.size(), 5u) << first.output;
     const std::vector<std::string> walk = {"LOBBY", "SHOW_ROLE", "PRE_START_GAME", "IN_GAME", "END_GAME"};
@@ -65,8 +67,15 @@ TEST(TraceRun, TheHeadlessGameWalksFromTheLobbyIntoPlayWithItsTimings) {
     EXPECT_LE(t[2].time - t[1].time, 2.0 + 2 * frame);
     EXPECT_GT(t[3].time - t[2].time, 3.0 - 1e-3);
     EXPECT_LE(t[3].time - t[2].time, 3.0 + 2 * frame);
-    EXPECT_NEAR(t[4].time - t[3].time, 30.0, 2 * frame); // the placeholder level's play time
-    EXPECT_TRUE(t[1].mode == "HIDE" || t[1].mode == "SEEK");
+    ASSERT_TRUE(t[1].mode == "HIDE" || t[1].mode == "SEEK");
+    // The match lasts the first level file's play time for the drawn mode.
+    std::string error;
+    const auto files = LevelScenes::ListLevelFiles(std::string(HS_CONTENT_DIR) + "/levels");
+    ASSERT_FALSE(files.empty());
+    const std::optional<LevelData> level1 = LevelScenes::LoadLevelFile(files.front(), &error);
+    ASSERT_TRUE(level1) << error;
+    const double playTime = t[1].mode == "HIDE" ? level1->timeToPlayHiderMode : level1->timeToPlaySeekerMode;
+    EXPECT_NEAR(t[4].time - t[3].time, playTime, 2 * frame);
     // A win (hide mode, time survived) stores the next level; a loss stores nothing new.
     const int storedLevel = t[1].mode == "HIDE" ? 2 : 1;
 

@@ -18,7 +18,9 @@ struct BootedGame {
     engine::World world;
 
     /// `beforeBoot` runs on the fresh store before scene 0 loads (stored values of a returning player).
-    explicit BootedGame(const std::function<void()>& beforeBoot = {}, GameBootOptions options = {}) {
+    /// The build has five small level scenes made in code (scene count 6).
+    explicit BootedGame(const std::function<void()>& beforeBoot = {},
+                        GameBootOptions options = {.placeholderLevels = 5}) {
         engine::PlayerPrefs::Bind(nullptr);
         Analytics::Calls().clear();
         BriskoRemoteConfig::ClearValues();
