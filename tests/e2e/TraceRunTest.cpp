@@ -2,14 +2,14 @@
 // boot, the stored level's lobby, a scripted tap on play, then the role reveal,
 // the countdown and the match with their timings; a second run on the same
 // save folder starts at the level the first run stored.
+#include "game/content/LevelScenes.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "game/content/LevelScenes.h"
 
 namespace {
 struct TraceLine {
