@@ -26,7 +26,9 @@ std::string CommandLine::Usage() {
            "                       steps by S instead of the wall clock\n"
            "  --seed S             seed the random generator for a reproducible run\n"
            "  --data-dir DIR       keep the save database in DIR instead of the user's data folder\n"
-           "  --screenshot FILE    with a window and --frames N: save the last frame as PNG\n";
+           "  --screenshot FILE    with a window and --frames N: save the last frame as PNG\n"
+           "  --trace              log every game-state change with the game time (\"[trace] 2.017 SHOW_ROLE\")\n"
+           "  --tap-play-at S      tap play in the lobby once the game time reaches S seconds\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -76,6 +78,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.screenshot) || cl.screenshot.empty()) {
                 return fail("--screenshot needs a file name");
             }
+        } else if (a == "--trace") {
+            cl.trace = true;
+        } else if (a == "--tap-play-at") {
+            float at = 0.0f;
+            if (!value(v) || !ParseNumber(v, at) || !(at >= 0.0f)) {
+                return fail("--tap-play-at needs seconds of game time, 0 or more");
+            }
+            cl.tapPlayAt = at;
         } else {
             return fail("unknown option: " + a);
         }

@@ -14,6 +14,8 @@ struct CommandLine {
     std::string screenshot;      // PNG of the last frame (windowed, needs --frames)
     float frameTime = 1.0f / 60; // headless frame time in seconds
     bool fixedFrameTime = false; // windowed: step by frameTime instead of the clock
+    bool trace = false;          // log every game-state change with the game time
+    std::optional<float> tapPlayAt; // tap play in the lobby at this game time (seconds)
 
     /// Parses argv; on a bad flag returns nothing and sets *error.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

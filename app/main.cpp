@@ -8,20 +8,16 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameBoot.h"
 #include "app/ValidateLevels.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Random.h"
-
-namespace {
-void RegisterBootScene(engine::World& world) {
-    // The boot scene is assembled in code; until the game's own exists it is empty.
-    world.RegisterBuildScene(0, {"Boot", nullptr, [](engine::Scene&, std::shared_ptr<void>) {}});
-}
-} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -40,18 +36,24 @@ int main(int argc, char** argv) {
         return RunValidateLevels();
     }
 
+    auto store = OpenPlayerStore(cl.dataDir);
     engine::World world;
     if (cl.seed) {
         engine::Random::InitState(*cl.seed);
     }
-    RegisterBootScene(world);
+    GameBootOptions boot;
+    boot.trace = cl.trace;
+    boot.tapPlayAt = cl.tapPlayAt;
+    RegisterGameScenes(world, boot);
     world.LoadScene(0);
 
     if (cl.headless) {
         engine::HeadlessDriver driver(world, cl.frameTime);
         const int frames = driver.Run(cl.frames > 0 ? cl.frames : 600);
         engine::Log::Info(engine::Format("Ran {0} frames headless", frames));
-        return engine::Log::ErrorCount() == 0 ? 0 : 1;
+        const int code = engine::Log::ErrorCount() == 0 ? 0 : 1;
+        engine::PlayerPrefs::Bind(nullptr);
+        return code;
     }
 
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {

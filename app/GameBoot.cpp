@@ -1,0 +1,159 @@
+#include "app/GameBoot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/time/Time.h"
+#include "game/content/LevelScenes.h"
+#include "game/data/GameTables.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/flow/CameraController.h"
+#include "game/flow/GameFSM.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/GameService.h"
+#include "game/services/MediationController.h"
+#include "game/ui/UiController.h"
+
+#include <cstdio>
+
+namespace {
+
+// Follows the game-state machine from outside: one log line per state change.
+class GameStateTrace : public engine::Component {
+protected:
+    void Awake() override {
+        GameManager* gm = GameManager::Instance.get();
+        if (!gm) {
+            return;
+        }
+        gm->GameStateController()->onStateChanged = [](Common::FSM::FSMState* state) {
+            const GameManager* manager = GameManager::Instance.get();
+            char time[32];
+            std::snprintf(time, sizeof time, "%.3f", engine::Time::time());
+            const GameMode mode = manager->CurrentGameMode;
+            engine::Log::Info(engine::Format("[trace] {0} {1} level={2} mode={3}", time,
+                                             ToString(static_cast<GameState>(state->GetId())),
+                                             manager->CurrentLevel,
+                                             mode == GameMode::HIDE   ? "HIDE"
+                                             : mode == GameMode::SEEK ? "SEEK"
+                                                                      : "NONE"));
+        };
+    }
+};
+
+// Taps play in the lobby once, at a given game time, as the lobby's button would.
+class ScriptedPlayTap : public engine::Component {
+public:
+    float at = 0.0f;
+
+protected:
+    void Update() override {
+        GameManager* gm = GameManager::Instance.get();
+        if (tapped || !gm || engine::Time::time() < at) {
+            return;
+        }
+        const GameFSM* fsm = gm->GameStateController();
+        if (fsm->currentState && fsm->CurrentGameState() == GameState::LOBBY) {
+            tapped = true;
+            gm->StartCurrentLevel();
+        }
+    }
+
+private:
+    bool tapped = false;
+};
+
+template <typename T>
+T* AddScreen(engine::GameObject* canvas, const char* name) {
+    return engine::GameObject::Create(name, canvas->transform())->AddComponent<T>();
+}
+
+void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
+    using engine::GameObject;
+
+    auto* data = GameObject::Create("PlayerDataManager", &scene)->AddComponent<PlayerDataManager>();
+    const GameTables tables = GameTables::Load(engine::ContentPath("tables"));
+    for (const std::string& error : tables.errors) {
+        engine::Log::Error("Data table not loaded: " + error);
+    }
+    data->DataTexture = tables.dataTexture;
+    data->DataRewardEndGame = tables.dataRewardEndGame;
+    data->DataLuckyWheel = tables.dataLuckyWheel;
+
+    GameObject* canvas = GameObject::Create("UiController", &scene);
+    auto* ui = canvas->AddComponent<UiController>();
+    ui->UiMainLobby = AddScreen<UiMainLobby>(canvas, "UiMainLobby");
+    ui->UiTimeCountdown = AddScreen<UiTimeCountdown>(canvas, "UiTimeCountdown");
+    ui->UiRemainTimeToPlay = AddScreen<UiRemainTimeToPlay>(canvas, "UiRemainTimeToPlay");
+    ui->UiShowRole = AddScreen<UiShowRole>(canvas, "UiShowRole");
+    ui->UiKillCounter = AddScreen<UiKillCounter>(canvas, "UiKillCounter");
+
+    auto* camera = GameObject::Create("Main Camera", &scene)->AddComponent<CameraController>();
+
+    GameObject* ads = GameObject::Create("AdManager", &scene);
+    ads->AddComponent<BriskoTeam::Sdk::Services::Ads::AdManager>();
+    ads->AddComponent<MediationController>();
+    GameObject::Create("GameService", &scene)->AddComponent<GameService>();
+
+    auto* gm = GameObject::Create("GameManager", &scene)->AddComponent<GameManager>();
+    gm->uiController = ui;
+    gm->mainCamera = camera;
+    gm->playerDataManager = data;
+    gm->characterPrefabs = {"Character"};
+    gm->fxWinPrefab = "FxWin";
+
+    if (options.trace) {
+        GameObject::Create("GameStateTrace", &scene)->AddComponent<GameStateTrace>();
+    }
+    if (options.tapPlayAt) {
+        GameObject::Create("ScriptedPlayTap", &scene)->AddComponent<ScriptedPlayTap>()->at =
+            *options.tapPlayAt;
+    }
+}
+
+} // namespace
+
+void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
+    world.RegisterBuildScene(0,
+                             {"Boot", nullptr, [options](engine::Scene& scene, const std::shared_ptr<void>&) {
+                                  BuildBootScene(scene, options);
+                              }});
+    world.RegisterTemplate("FxWin", [] { return engine::GameObject::Create("FxWin"); });
+    if (options.placeholderLevels > 0) {
+        for (int level = 1; level <= options.placeholderLevels; ++level) {
+            world.RegisterBuildScene(
+                level, {"Level " + std::to_string(level), nullptr,
+                        [](engine::Scene& scene, const std::shared_ptr<void>&) {
+                            engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
+                        }});
+        }
+        return;
+    }
+    // Each level file's scene gets its level component with the file's data.
+    LevelScenes::SetLevelBuiltHandler([](engine::Scene& scene, const LevelData& data) {
+        auto* level = engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
+        level->timeToPlayHiderMode = data.timeToPlayHiderMode;
+        level->timeToPlaySeekerMode = data.timeToPlaySeekerMode;
+        level->characterPositionCount = static_cast<int>(data.characterPositions.size());
+    });
+    LevelScenes::RegisterAll(world);
+}
+
+std::unique_ptr<engine::KeyValueStore> OpenPlayerStore(const std::string& dataDir) {
+    std::string dir = dataDir.empty() ? engine::DefaultDataDir() : dataDir;
+    if (dir.empty()) {
+        engine::Log::Error("No data folder: progress is kept in memory for this run only");
+        return nullptr;
+    }
+    if (dir.back() != '/') {
+        dir += '/';
+    }
+    engine::KeyValueStore::OpenResult opened = engine::KeyValueStore::Open(dir + "save.db");
+    engine::PlayerPrefs::Bind(opened.store.get());
+    return std::move(opened.store);
+}

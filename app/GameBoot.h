@@ -1,0 +1,32 @@
+#pragma once
+// Registers the game's build scenes with a world: scene 0, the boot scene
+// assembled in code (game manager, screens, camera, player data, ads and the
+// start-up service), and the level scenes 1..N.
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class KeyValueStore;
+class World;
+} // namespace engine
+
+struct GameBootOptions {
+    /// Log every game-state change with the game time, level and mode
+    /// ("[trace] 2.000 SHOW_ROLE level=1 mode=HIDE").
+    bool trace = false;
+    /// Tap the lobby's play button once the game time reaches this many seconds
+    /// (the first time the lobby is open from then on).
+    std::optional<float> tapPlayAt;
+    /// 0: the level scenes are the level files of content/levels. N > 0: N
+    /// small level scenes made in code instead (tests that need a fixed build).
+    int placeholderLevels = 0;
+};
+
+/// Registers scene 0 and the level scenes; does not load anything.
+void RegisterGameScenes(engine::World& world, const GameBootOptions& options = {});
+
+/// Opens the save database ("save.db" in `dataDir`, or in the user's data
+/// folder when empty) and binds it to PlayerPrefs. Keep the result alive for
+/// the run; reset it only after PlayerPrefs::Bind(nullptr).
+std::unique_ptr<engine::KeyValueStore> OpenPlayerStore(const std::string& dataDir);

@@ -1,0 +1,42 @@
+#include "game/data/Profile.h"
+
+#include "game/data/PlayerDataManager.h"
+#include "game/flow/GameManager.h"
+
+#include <cassert>
+
+PlayerDataManager& Profile::Data() {
+    GameManager* manager = GameManager::Instance.get();
+    assert(manager && manager->PlayerDataManager());
+    return *manager->PlayerDataManager();
+}
+
+int Profile::GetGold() const {
+    return Data().GetGold();
+}
+int Profile::GetKey() const {
+    return Data().GetKey();
+}
+
+void Profile::AddGold(int goldBonus, const std::string& /*_analytic*/) {
+    PlayerDataManager& data = Data();
+    data.SetGold(data.GetGold() + goldBonus);
+    if (data.actionUITop.Count() > 0) {
+        data.actionUITop.Invoke(TypeItem::Coin);
+    }
+}
+
+void Profile::AddKey(int amount, const std::string& /*_analytic*/) {
+    PlayerDataManager& data = Data();
+    data.SetKey(data.GetKey() + amount);
+    if (amount == 1 && data.actionUITop.Count() > 0) {
+        data.actionUITop.Invoke(TypeItem::Key);
+    }
+}
+
+int Profile::GetNumberPlay() const {
+    return Data().GetNumberPlay();
+}
+void Profile::SetNumberPlay(int num) {
+    Data().SetNumberPlay(num);
+}

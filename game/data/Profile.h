@@ -1,0 +1,23 @@
+#pragma once
+// The currency facade: gold, keys and the interstitial counter, all through
+// GameManager::Instance's PlayerDataManager. Holds no state of its own.
+#include <string>
+
+class PlayerDataManager;
+
+class Profile {
+public:
+    int GetGold() const;
+    int GetKey() const;
+    /// Adds (or, negative, spends) gold and tells the top bar (Coin). Nothing
+    /// clamps the balance: callers check it before spending. The label names
+    /// the source of the change; it is not stored.
+    void AddGold(int goldBonus, const std::string& _analytic);
+    /// Adds (or spends) keys; the top bar is told (Key) only for a single key picked up.
+    void AddKey(int amount, const std::string& _analytic);
+    int GetNumberPlay() const;
+    void SetNumberPlay(int num);
+
+private:
+    static PlayerDataManager& Data();
+};

@@ -1,0 +1,101 @@
+#include "game/data/TableJson.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+std::optional<Json> ParseJsonText(std::string_view text, std::string* error) {
+    std::string reason;
+    std::optional<Json> parsed = engine::ParseJson(text, &reason);
+    if (!parsed && error) {
+        *error = reason;
+    }
+    return parsed;
+}
+
+std::optional<Json> ReadJsonFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) {
+            *error = "cannot open " + path;
+        }
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string reason;
+    std::optional<Json> parsed = ParseJsonText(text.str(), &reason);
+    if (!parsed && error) {
+        *error = path + ": " + reason;
+    }
+    return parsed;
+}
+
+JsonReader::JsonReader(const Json& object, std::string where) : json(object), where(std::move(where)) {}
+
+void JsonReader::Fail(const std::string& message) {
+    if (error.empty()) {
+        error = where.empty() ? message : where + ": " + message;
+    }
+}
+
+const Json* JsonReader::Member(const char* name, const char* what) {
+    if (!ok()) {
+        return nullptr;
+    }
+    auto it = json.find(name);
+    if (it == json.end()) {
+        Fail(std::string("missing ") + name + " (" + what + ")");
+        return nullptr;
+    }
+    return &*it;
+}
+
+int JsonReader::Int(const char* name) {
+    const Json* m = Member(name, "an integer");
+    if (!m) {
+        return 0;
+    }
+    if (!m->is_number_integer() || m->get<long long>() < std::numeric_limits<int>::min() ||
+        m->get<long long>() > std::numeric_limits<int>::max()) {
+        Fail(std::string(name) + " is not a 32-bit integer");
+        return 0;
+    }
+    return m->get<int>();
+}
+
+int JsonReader::IntOr(const char* name, int fallback) {
+    return json.contains(name) ? Int(name) : fallback;
+}
+
+std::string JsonReader::String(const char* name) {
+    const Json* m = Member(name, "a text");
+    if (!m) {
+        return {};
+    }
+    if (!m->is_string()) {
+        Fail(std::string(name) + " is not a text");
+        return {};
+    }
+    return m->get<std::string>();
+}
+
+std::vector<std::string> JsonReader::Strings(const char* name) {
+    std::vector<std::string> out;
+    const Json* m = Member(name, "an array of texts");
+    if (!m) {
+        return out;
+    }
+    if (!m->is_array()) {
+        Fail(std::string(name) + " is not an array of texts");
+        return out;
+    }
+    for (size_t i = 0; i < m->size(); ++i) {
+        if (!(*m)[i].is_string()) {
+            Fail(std::string(name) + "[" + std::to_string(i) + "] is not a text");
+            return {};
+        }
+        out.push_back((*m)[i].get<std::string>());
+    }
+    return out;
+}

@@ -1,0 +1,296 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Joystick.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/data/Profile.h"
+#include "game/flow/CameraController.h"
+#include "game/flow/CharactersContainer.h"
+#include "game/flow/CollectibleContainer.h"
+#include "game/flow/Constants.h"
+#include "game/flow/GameFSM.h"
+#include "game/flow/LevelManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/Analytics.h"
+#include "game/services/BriskoRemoteConfig.h"
+#include "game/services/SoundManager.h"
+#include "game/ui/UiController.h"
+
+using BriskoTeam::Sdk::Services::Ads::AdManager;
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::Awake() {
+    Instance = this;
+    characterPool =
+        std::make_unique<CharactersContainer>(characterPrefabs.empty() ? std::string{} : characterPrefabs[0]);
+    collectiblePool = std::make_unique<CollectibleContainer>();
+    gameStateController = std::make_unique<GameFSM>(*this);
+    profile = std::make_unique<::Profile>();
+}
+
+void GameManager::Start() {
+    if (AdManager* ads = AdManager::Instance.get()) {
+        ads->Init();
+    }
+    LoadBannerAds();
+    if (playerDataManager) {
+        int level = playerDataManager->GetDataLevel().Level();
+        const int sceneCount = engine::World::Current().sceneCountInBuildSettings();
+        if ((level < 1 || level >= sceneCount) && sceneCount > 1) {
+            // A record from a build with more levels (or a damaged one) must not
+            // name the boot scene or a scene that does not exist.
+            engine::Log::Warning(engine::Format(
+                "The stored level {0} is not a level scene of this build; loading level 1", level));
+            level = 1;
+        }
+        LoadLevelScene(level);
+    } else {
+        engine::Log::Error("GameManager has no PlayerDataManager; no level is loaded");
+    }
+    if (uiController) {
+        uiController->Init();
+    }
+    if (mainCamera) {
+        mainCamera->Init();
+    }
+}
+
+void GameManager::Update() {
+    gameStateController->Update();
+}
+
+void GameManager::FixedUpdate() {
+    gameStateController->FixedUpdate();
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+LevelManager* GameManager::CurrentLevelManager() const {
+    LevelManager* level = currentLevelManager.get();
+    if (!level) {
+        engine::Log::Error(engine::Format("Level {0} does not have a LevelManager!", CurrentLevel));
+    }
+    return level;
+}
+
+void GameManager::LoadLevelScene(int level) {
+    engine::World& world = engine::World::Current();
+    if (level < 1 || level >= world.sceneCountInBuildSettings()) {
+        // Nothing is unloaded or stored: the current level stays playable.
+        engine::Log::Error(
+            engine::Format("Level {0} is not a level scene of this build; it is not loaded", level));
+        return;
+    }
+    if (CurrentLevel != 0 && world.sceneCount() > 1) {
+        // Position 0 is the boot scene; 1 is the previous level.
+        world.UnloadSceneAsync(world.GetSceneAt(1)->buildIndex());
+    }
+    CurrentLevel = level;
+    DataLevel& record = playerDataManager->GetDataLevel();
+    record.SetLevel(level);
+    playerDataManager->SetDataLevel(record);
+    StartCoroutine(WaitForLevelLoad(world.LoadSceneAsync(level, engine::LoadSceneMode::Additive)));
+}
+
+engine::Coroutine GameManager::WaitForLevelLoad(engine::AsyncOperation load) {
+    if (uiController) {
+        uiController->OpenLoading(true);
+    }
+    while (!load->isDone) {
+        co_await engine::NextFrame{};
+    }
+    if (uiController) {
+        uiController->OpenLoading(false);
+    }
+}
+
+void GameManager::LoadLevel() {
+    LoadLevelScene(CurrentLevel);
+}
+
+void GameManager::SetUpNewLevel(LevelManager* levelManager) {
+    currentLevelManager = levelManager;
+    gameStateController->ChangeToState(gameStateController->lobbyGameState);
+}
+
+void GameManager::StartCurrentLevel() {
+    Analytics::LogTapToPlay();
+    CurrentGameMode = GetRandomGameMode();
+    gameStateController->ChangeToState(gameStateController->showRoleState);
+}
+
+GameMode GameManager::GetRandomGameMode() {
+    LevelManager* level = CurrentLevelManager();
+    if (level && level->IsSpecialLevel()) {
+        return GameMode::HIDE;
+    }
+    return static_cast<GameMode>(engine::Random::Range(1, 3));
+}
+
+bool GameManager::AnySeekerAttacking() const {
+    LevelManager* level = currentLevelManager.get();
+    if (!level) {
+        return false;
+    }
+    for (const auto& seeker : level->Seekers()) {
+        if (Character* c = seeker.get(); c && c->IsAttacking()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameManager::EndCurrentLevel() {
+    StartCoroutine(EndLevelSequence());
+}
+
+engine::Coroutine GameManager::EndLevelSequence() {
+    // The first scan runs at once; while a seeker's attack plays out, wait a frame and scan again.
+    while (AnySeekerAttacking()) {
+        co_await engine::NextFrame{};
+    }
+    gameStateController->ChangeToState(gameStateController->endGameState);
+    LevelManager* level = CurrentLevelManager();
+    const LevelResult result = level ? level->Result : LevelResult::NotDecided;
+    OnLevelEnd.Invoke(result);
+    if (result == LevelResult::Win) {
+        CurrentLevel = GetNextLevel();
+        DataLevel& record = playerDataManager->GetDataLevel();
+        record.SetLevel(CurrentLevel);
+        record.SetDisplayLevel(record.DisplayLevel() + 1);
+        record.SetIsKeyCollected(false);
+        playerDataManager->SetDataLevel(record);
+    }
+}
+
+int GameManager::GetNextLevel() {
+    const int sceneCount = engine::World::Current().sceneCountInBuildSettings();
+    if (sceneCount < 2) {
+        return CurrentLevel; // no level scenes to choose from
+    }
+    if (playerDataManager->GetMaxLevelReached() + 1 < sceneCount) {
+        return CurrentLevel + 1;
+    }
+    // Every level was reached: draw from [low, sceneCount), where low is
+    // loopLevelMin kept inside the level scenes so every draw names one.
+    const int low = std::clamp(loopLevelMin, 1, sceneCount - 1);
+    int draw = low;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        draw = engine::Random::Range(low, sceneCount);
+        if (std::find(loopExceptionLevels.begin(), loopExceptionLevels.end(), draw) ==
+            loopExceptionLevels.end()) {
+            return draw;
+        }
+    }
+    // Every draw was excluded: the level after the last draw, wrapped into the
+    // drawing range so it is always a level scene.
+    return draw + 1 < sceneCount ? draw + 1 : low;
+}
+
+void GameManager::Revive() {
+    if (LevelManager* level = CurrentLevelManager()) {
+        level->Revive();
+    }
+    gameStateController->ChangeToState(gameStateController->reviveGameState);
+    OnRevive.Invoke();
+    SoundManager::Instance()->PlaySoundRevive();
+}
+
+void GameManager::Pause() {
+    engine::Time::SetTimeScale(0.0f);
+    engine::Joystick::Get(Constants::MAIN_JOINSTICK)->Disable();
+}
+
+void GameManager::Resume() {
+    engine::Time::SetTimeScale(1.0f);
+    // No state yet counts as the lobby: nothing to play.
+    const GameFSM& fsm = *gameStateController;
+    if (!fsm.currentState) {
+        return;
+    }
+    const GameState state = fsm.CurrentGameState();
+    if (state != GameState::LOBBY && state != GameState::END_GAME) {
+        engine::Joystick::Get(Constants::MAIN_JOINSTICK)->Enable();
+    }
+}
+
+void GameManager::ToggleMusic(bool isOn) {
+    playerDataManager->SetMusicSetting(isOn);
+}
+
+void GameManager::ToggleSound(bool isOn) {
+    playerDataManager->SetSoundSetting(isOn);
+}
+
+void GameManager::OnKeyCollected() {
+    DataLevel& record = playerDataManager->GetDataLevel();
+    record.SetIsKeyCollected(true);
+    playerDataManager->SetDataLevel(record);
+}
+
+void GameManager::LoadBannerAds() {
+    if (AdManager* ads = AdManager::Instance.get()) {
+        ads->ShowBanner(1);
+    }
+}
+
+void GameManager::ShowInterAds(const std::string& _placement) {
+    if (AdManager* ads = AdManager::Instance.get()) {
+        ads->ShowInterstitial(_placement, 1);
+    }
+}
+
+InfoInterAds GameManager::ReadInfoInterAds() {
+    const std::string text =
+        BriskoRemoteConfig::GetStringConfig("config_interstitial_ads", InfoInterAds::DefaultJson);
+    std::string error;
+    if (std::optional<InfoInterAds> info = InfoInterAds::Parse(text, &error)) {
+        return *info;
+    }
+    engine::Log::Warning("The remote \"config_interstitial_ads\" is not valid (" + error +
+                         "); using the built-in pattern");
+    return InfoInterAds{};
+}
+
+void GameManager::ShowInterAdsEndGame(const std::string& _placement) {
+    const InfoInterAds info = ReadInfoInterAds();
+    if (CurrentLevel <= info.Level) {
+        return;
+    }
+    const int n = profile->GetNumberPlay();
+    const int i = n >= 0 && n < static_cast<int>(info.Configs.size()) ? n : 0;
+    if (info.Configs[static_cast<size_t>(i)] == 1) {
+        ShowInterAds(_placement);
+    }
+    profile->SetNumberPlay(i + 1);
+}
+
+void GameManager::SpawnEffWin(engine::Transform* transPlayer) {
+    if (!transPlayer) {
+        return;
+    }
+    const engine::Vector3 p = transPlayer->position();
+    const engine::Vector3 at{p.x, p.y + 8.0f, p.z + 8.0f};
+    if (!objFxWin) {
+        engine::GameObject* fx = engine::World::Current().Instantiate(fxWinPrefab);
+        if (!fx) {
+            return;
+        }
+        fx->transform()->SetPosition(at);
+        fx->transform()->SetRotation(engine::Quaternion{});
+        objFxWin = fx;
+    } else {
+        objFxWin->SetActive(false);
+        objFxWin->transform()->SetPosition(at);
+        objFxWin->SetActive(true);
+    }
+}

@@ -1,0 +1,45 @@
+#include "game/flow/InfoInterAds.h"
+
+#include "game/data/TableJson.h"
+
+#include <limits>
+
+std::optional<InfoInterAds> InfoInterAds::Parse(std::string_view text, std::string* error) {
+    std::string reason;
+    std::optional<Json> json = ParseJsonText(text, &reason);
+    if (!json) {
+        *error = reason;
+        return std::nullopt;
+    }
+    if (!json->is_object()) {
+        *error = "not a JSON object";
+        return std::nullopt;
+    }
+    InfoInterAds info;
+    info.Configs.clear();
+    JsonReader reader(*json, "");
+    info.Level = reader.Int("Level");
+    if (reader.ok()) {
+        auto it = json->find("Configs");
+        if (it == json->end() || !it->is_array()) {
+            reader.Fail("Configs is not an array of integers");
+        } else {
+            for (const Json& value : *it) {
+                if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<int>::min() ||
+                    value.get<long long>() > std::numeric_limits<int>::max()) {
+                    reader.Fail("Configs is not an array of integers");
+                    break;
+                }
+                info.Configs.push_back(value.get<int>());
+            }
+        }
+    }
+    if (reader.ok() && info.Configs.empty()) {
+        reader.Fail("Configs is empty");
+    }
+    if (!reader.ok()) {
+        *error = reader.Error();
+        return std::nullopt;
+    }
+    return info;
+}

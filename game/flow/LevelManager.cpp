@@ -1,0 +1,77 @@
+#include "game/flow/LevelManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+#include "game/flow/CharactersContainer.h"
+#include "game/flow/GameManager.h"
+
+void LevelManager::Start() {
+    if (GameManager* gm = GameManager::Instance.get()) {
+        gm->SetUpNewLevel(this);
+    }
+}
+
+void LevelManager::OnDestroy() {
+    GameManager* gm = GameManager::Instance.get();
+    if (gm && gm->CharacterPool()) {
+        for (const engine::Ref<Character>& c : characters) {
+            gm->CharacterPool()->ReturnCharacter(c.get());
+        }
+    }
+}
+
+void LevelManager::AddCharacter(Character* character) {
+    characters.emplace_back(character);
+    if (HasFlag(character->GetRole(), Role::Seeker)) {
+        seekers.emplace_back(character);
+    } else {
+        hiders.emplace_back(character);
+    }
+    if (character->IsPlayer()) {
+        player = character;
+    }
+}
+
+void LevelManager::StartLevel() {
+    ++startLevelCount;
+    GameManager* gm = GameManager::Instance.get();
+    const GameMode mode = gm ? gm->CurrentGameMode : GameMode::HIDE;
+    timeRemainToPlay = timeToPlay = mode == GameMode::HIDE ? timeToPlayHiderMode : timeToPlaySeekerMode;
+    if (!player && gm) {
+        Character* c = gm->CharacterPool()->GetCharacter(
+            (mode == GameMode::SEEK ? Role::Seeker : Role::Hider) | Role::Manual, true);
+        c->gameObject()->SetActive(true);
+        AddCharacter(c);
+    }
+    Result = LevelResult::NotDecided;
+}
+
+void LevelManager::UpdateTimeRemainToPlay() {
+    if (Result != LevelResult::NotDecided) {
+        return;
+    }
+    timeRemainToPlay -= engine::Time::deltaTime();
+    GameManager* gm = GameManager::Instance.get();
+    if (player && !player->IsAlive()) {
+        EndGame(LevelResult::Lose);
+    } else if (timeRemainToPlay <= 0.0f) {
+        EndGame(gm && gm->CurrentGameMode == GameMode::SEEK ? LevelResult::Lose : LevelResult::Win);
+    }
+}
+
+void LevelManager::EndGame(LevelResult levelResult) {
+    Result = levelResult;
+    if (GameManager* gm = GameManager::Instance.get()) {
+        gm->EndCurrentLevel();
+    }
+}
+
+void LevelManager::Revive() {
+    GameManager* gm = GameManager::Instance.get();
+    if (gm && gm->CurrentGameMode == GameMode::SEEK) {
+        timeRemainToPlay += 15.0f;
+    } else if (player) {
+        player->alive = true;
+    }
+    Result = LevelResult::NotDecided;
+}
