@@ -1,0 +1,33 @@
+#pragma once
+// Draws the MeshFilter's mesh of its object: sub-mesh i with material i (the
+// last material repeats when there are fewer). Materials may be shared
+// between renderers; InstanceMaterial gives this renderer its own copy so a
+// change (a scrolling offset, a fade) stays local.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(MaterialPtr m) { materials.push_back(std::move(m)); }
+
+    std::vector<MaterialPtr> materials;
+    /// Draws a soft blob shadow of this radius (metres) on the ground under the object; 0 = none.
+    float blobShadowRadius = 0.0f;
+
+    /// This renderer's own copy of material `slot` (made once); nullptr when the slot is empty.
+    Material* InstanceMaterial(int slot);
+    Material* sharedMaterial(int slot = 0) const {
+        return slot >= 0 && slot < static_cast<int>(materials.size()) ? materials[static_cast<size_t>(slot)].get()
+                                                                      : nullptr;
+    }
+
+private:
+    std::vector<bool> instanced;
+};
+
+} // namespace engine
