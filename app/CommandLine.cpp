@@ -25,7 +25,8 @@ std::string CommandLine::Usage() {
            "                       steps by S instead of the wall clock\n"
            "  --seed S             seed the random generator for a reproducible run\n"
            "  --data-dir DIR       keep the save database in DIR instead of the user's data folder\n"
-           "  --screenshot FILE    with a window and --frames N: save the last frame as PNG\n";
+           "  --screenshot FILE    with a window and --frames N: save the last frame as PNG\n"
+           "  --view-level N       show level N with every character look, animation and pickup\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -72,6 +73,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty()) {
                 return fail("--screenshot needs a file name");
+            }
+        } else if (a == "--view-level") {
+            if (!value(v) || !ParseNumber(v, cl.viewLevel) || cl.viewLevel < 1) {
+                return fail("--view-level needs a level number, 1 or more");
             }
         } else {
             return fail("unknown option: " + a);

@@ -13,6 +13,7 @@ struct CommandLine {
     std::string screenshot;      // PNG of the last frame (windowed, needs --frames)
     float frameTime = 1.0f / 60; // headless frame time in seconds
     bool fixedFrameTime = false; // windowed: step by frameTime instead of the clock
+    int viewLevel = 0;           // > 0: open the level viewer on that level
 
     /// Parses argv; on a bad flag returns nothing and sets *error.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

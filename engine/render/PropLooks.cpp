@@ -25,7 +25,7 @@ TexturePtr MakeStyleTexture(const std::string& style) {
             if (style == "floor") {
                 // Soft two-tone tiles with a thin grout line.
                 const bool alt = ((x / 32) + (y / 32)) % 2 == 0;
-                v = alt ? 1.0f : 0.93f;
+                v = alt ? 1.0f : 0.9f;
                 if (x % 32 == 0 || y % 32 == 0) {
                     v *= 0.88f;
                 }

@@ -1,0 +1,481 @@
+#include "app/ViewLevel.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/app/Window.h"
+#include "engine/app/WindowedDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/level/LevelProp.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/art/Art.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+
+enum class Pose { Idle, Run, Attack, Tremble, Victory, Die, Action };
+
+// Procedural poses for the showcase characters (bob, squash, lean, shake, hop).
+class ShowcaseAnimator : public Component {
+public:
+    art::CharacterModel model;
+    Pose pose = Pose::Idle;
+    float phase = 0.0f;
+
+protected:
+    void Update() override {
+        const float t = Time::time() + phase;
+        Transform* alive = model.alive->transform();
+        Vector3 pos{}, euler{}, scale{1, 1, 1};
+        model.tongue->SetActive(false);
+        switch (pose) {
+        case Pose::Idle: {
+            const float s = std::sin(t * 3.0f);
+            scale = {1 + 0.03f * s, 1 - 0.04f * s, 1 + 0.03f * s};
+            break;
+        }
+        case Pose::Run: {
+            const float s = std::fabs(std::sin(t * 9.0f));
+            pos.y = 0.12f * s;
+            euler.x = 10;
+            euler.z = 6 * std::sin(t * 9.0f);
+            scale = {1 + 0.05f * (1 - s), 1 - 0.06f * (1 - s), 1};
+            break;
+        }
+        case Pose::Attack: {
+            const float c = std::fmod(t, 1.6f);
+            const bool lunge = c < 0.45f;
+            euler.x = lunge ? 18 : 0;
+            pos.z = lunge ? 0.12f : 0;
+            model.tongue->SetActive(lunge);
+            break;
+        }
+        case Pose::Tremble:
+            pos.x = 0.035f * std::sin(t * 60.0f);
+            scale = {1.04f, 0.93f, 1.04f};
+            break;
+        case Pose::Victory: {
+            const float s = std::fabs(std::sin(t * 4.0f));
+            pos.y = 0.45f * s;
+            euler.y = std::fmod(t * 200.0f, 360.0f) * (s > 0.5f ? 1.0f : 0.0f);
+            break;
+        }
+        case Pose::Action:
+            euler.z = 14 * std::sin(t * 5.0f);
+            pos.y = 0.05f * std::fabs(std::sin(t * 5.0f));
+            break;
+        case Pose::Die:
+            break;
+        }
+        alive->SetLocalPosition(pos);
+        alive->SetLocalEulerAngles(euler);
+        alive->SetLocalScale(scale);
+    }
+};
+
+// Turns and bobs a pickup the way they float on the map.
+class Floater : public Component {
+public:
+    float phase = 0.0f;
+    float baseY = 0.6f;
+
+protected:
+    void Update() override {
+        const float t = Time::time() + phase;
+        transform()->SetLocalPosition({transform()->localPosition().x, baseY + 0.12f * std::sin(t * 2.5f),
+                                       transform()->localPosition().z});
+        transform()->SetLocalEulerAngles({0, std::fmod(t * 90.0f, 360.0f), 0});
+    }
+};
+
+struct Box2 {
+    float x0, z0, x1, z1;
+};
+
+// Obstacles the viewer's own simple movement and view cone respect.
+struct Obstacles {
+    std::vector<Box2> boxes;
+    bool Blocked(float x, float z, float r) const {
+        for (const auto& b : boxes) {
+            if (x + r > b.x0 && x - r < b.x1 && z + r > b.z0 && z - r < b.z1) {
+                return true;
+            }
+        }
+        return false;
+    }
+    /// Distance along (dx, dz) from (x, z) to the first box, up to maxDist.
+    float Ray(float x, float z, float dx, float dz, float maxDist) const {
+        float best = maxDist;
+        for (const auto& b : boxes) {
+            float t0 = 0, t1 = best;
+            auto slab = [&](float o, float d, float lo, float hi) {
+                if (std::fabs(d) < 1e-6f) {
+                    return o >= lo && o <= hi;
+                }
+                float a = (lo - o) / d, c = (hi - o) / d;
+                if (a > c) {
+                    std::swap(a, c);
+                }
+                t0 = std::max(t0, a);
+                t1 = std::min(t1, c);
+                return t0 <= t1;
+            };
+            if (slab(x, dx, b.x0, b.x1) && slab(z, dz, b.z0, b.z1) && t0 < best) {
+                best = t0;
+            }
+        }
+        return best;
+    }
+};
+
+Obstacles gObstacles;
+
+// The keyboard-driven character: WASD / arrows as the joystick's two axes.
+class KeyboardMover : public Component {
+public:
+    ShowcaseAnimator* animator = nullptr;
+    float speed = 5.0f;
+    Vector2 scripted{0, 0}; // used when no key is held (a reproducible demo walk)
+
+protected:
+    void Update() override {
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        Vector2 axes{0, 0};
+        if (keys) {
+            axes.x = static_cast<float>((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) -
+                                        (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]));
+            axes.y = static_cast<float>((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) -
+                                        (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]));
+        }
+        if (axes.sqrMagnitude() == 0.0f) {
+            axes = scripted;
+        }
+        axes = Vector2::ClampMagnitude(axes, 1.0f);
+        const bool moving = axes.sqrMagnitude() > 0.01f;
+        animator->pose = moving ? Pose::Run : Pose::Idle;
+        if (!moving) {
+            return;
+        }
+        const Vector3 dir{axes.x, 0, axes.y};
+        Vector3 p = transform()->position();
+        const Vector3 step = dir * (speed * Time::deltaTime());
+        if (!gObstacles.Blocked(p.x + step.x, p.z, 0.4f)) {
+            p.x += step.x;
+        }
+        if (!gObstacles.Blocked(p.x, p.z + step.z, 0.4f)) {
+            p.z += step.z;
+        }
+        transform()->SetPosition(p);
+        const Quaternion goal = Quaternion::LookRotation(dir);
+        transform()->SetRotation(Quaternion::RotateTowards(transform()->rotation(), goal, 720.0f * Time::deltaTime()));
+    }
+};
+
+// Three-quarter top-down follow: moves towards target + offset at up to 125 m/s, at a fixed height.
+class FollowCamera : public Component {
+public:
+    Transform* target = nullptr;
+    Vector3 offset{0, 13.0f, -11.5f};
+
+protected:
+    void LateUpdate() override {
+        if (!target) {
+            return;
+        }
+        Vector3 p = Vector3::MoveTowards(transform()->position(), target->position() + offset, 125.0f * Time::deltaTime());
+        p.y = offset.y;
+        transform()->SetPosition(p);
+    }
+};
+
+// A seeker's view cone: a fan of 51 rays rebuilt every frame, stopping at obstacles.
+class ViewConeSweep : public Component {
+public:
+    MeshFilter* filter = nullptr;
+    float fov = 90.0f, distance = 6.0f;
+    int rays = 50;
+
+protected:
+    void Update() override {
+        transform()->parent()->SetLocalEulerAngles({0, 150.0f + 35.0f * std::sin(Time::time() * 0.8f), 0});
+        std::vector<Vector3> v(static_cast<size_t>(rays) + 2);
+        std::vector<Vector2> uv(v.size());
+        std::vector<int> tris(static_cast<size_t>(rays) * 3);
+        const Transform* t = filter->transform();
+        const Vector3 origin = t->position();
+        const float step = fov / static_cast<float>(rays);
+        for (int k = 0; k <= rays; ++k) {
+            const float angle = (90.0f + fov / 2 - static_cast<float>(k) * step) * Mathf::Deg2Rad;
+            const Vector3 local{std::cos(angle), 0, std::sin(angle)};
+            const Vector3 world = t->TransformDirection(local);
+            const float d = gObstacles.Ray(origin.x, origin.z, world.x, world.z, distance);
+            v[static_cast<size_t>(k) + 1] = local * d;
+        }
+        for (int i = 0; i < rays; ++i) {
+            tris[static_cast<size_t>(i) * 3] = 0;
+            tris[static_cast<size_t>(i) * 3 + 1] = i + 1;
+            tris[static_cast<size_t>(i) * 3 + 2] = i + 2;
+        }
+        Mesh& m = *filter->mesh;
+        m.SetVertices(std::move(v));
+        m.SetUVs(std::move(uv));
+        m.SetTriangles(std::move(tris));
+        std::vector<Vector3> normals(static_cast<size_t>(rays) + 2, Vector3::up());
+        m.SetNormals(std::move(normals));
+    }
+};
+
+// Drops fading footprints behind a character, alternating feet.
+class FootprintTrail : public Component {
+public:
+    float interval = 0.2f;
+    float life = 2.0f;
+
+protected:
+    void Update() override {
+        timer -= Time::deltaTime();
+        if (timer <= 0.0f) {
+            timer = interval;
+            GameObject* f = art::BuildFootprint();
+            const Vector3 right = transform()->right();
+            const Vector3 p = transform()->position() + right * (left ? -0.13f : 0.13f);
+            f->transform()->SetPosition({p.x, 0.01f, p.z});
+            f->transform()->SetRotation(Quaternion::Euler(0, transform()->eulerAngles().y, 0) * Quaternion::Euler(90, 0, 0));
+            prints.push_back({f->GetComponent<SpriteRenderer>(), life});
+            left = !left;
+        }
+        for (auto& p : prints) {
+            p.left -= Time::deltaTime();
+            p.sprite->SetAlpha(0.7f * std::max(0.0f, p.left / life));
+        }
+        while (!prints.empty() && prints.front().left <= 0.0f) {
+            Object::Destroy(prints.front().sprite->gameObject());
+            prints.erase(prints.begin());
+        }
+    }
+
+private:
+    struct Print {
+        SpriteRenderer* sprite;
+        float left;
+    };
+    std::vector<Print> prints;
+    float timer = 0.0f;
+    bool left = false;
+};
+
+// Scrolls a material's texture (the vent light shafts, the puddles' shine).
+class ScrollUV : public Component {
+public:
+    Vector2 speed{0, 0.4f};
+
+protected:
+    void Update() override {
+        if (auto* r = GetComponent<MeshRenderer>()) {
+            if (Material* m = r->InstanceMaterial(0)) {
+                m->mainTextureOffset += speed * Time::deltaTime();
+            }
+        }
+    }
+};
+
+GameObject* Prop(const std::string& name, PropShape shape, Vector3 pos, Vector3 size, Color color, const std::string& style,
+                 float yaw = 0.0f, bool blocks = true) {
+    GameObject* g = GameObject::Create(name);
+    g->transform()->SetPosition(pos);
+    g->transform()->SetEulerAngles({0, yaw, 0});
+    auto* p = g->AddComponent<LevelProp>();
+    p->shape = shape;
+    p->size = size;
+    p->color = color;
+    p->style = style;
+    if (blocks) {
+        const float hx = size.x * 0.5f, hz = size.z * 0.5f;
+        const bool turned = std::fmod(std::fabs(yaw), 180.0f) > 45.0f && std::fmod(std::fabs(yaw), 180.0f) < 135.0f;
+        const float ex = turned ? hz : hx, ez = turned ? hx : hz;
+        gObstacles.boxes.push_back({pos.x - ex, pos.z - ez, pos.x + ex, pos.z + ez});
+    }
+    return g;
+}
+
+// The built-in yard: floor, walls, hedges, crates, trees, a puddle and a pair of vents.
+void BuildYard(int level) {
+    gObstacles.boxes.clear();
+    const float w = 22, d = 34;
+    const Color floorColor{0.96f, 0.86f, 0.74f};
+    const Color wallColor = level % 2 ? Color{0.50f, 0.62f, 0.98f} : Color{0.95f, 0.55f, 0.55f};
+    Prop("Floor", PropShape::Box, {0, -0.25f, 0}, {w, 0.5f, d}, floorColor, "floor", 0, false);
+    Prop("Grass", PropShape::Box, {0, -0.3f, 0}, {w + 14, 0.5f, d + 14}, {0.55f, 0.82f, 0.45f}, "hedge", 0, false);
+    const float t = 0.8f, h = 1.4f;
+    Prop("WallN", PropShape::RoundedBox, {0, h / 2, d / 2}, {w + t, h, t}, wallColor, "wall");
+    Prop("WallS", PropShape::RoundedBox, {0, h / 2, -d / 2}, {w + t, h, t}, wallColor, "wall");
+    Prop("WallE", PropShape::RoundedBox, {w / 2, h / 2, 0}, {t, h, d}, wallColor, "wall");
+    Prop("WallW", PropShape::RoundedBox, {-w / 2, h / 2, 0}, {t, h, d}, wallColor, "wall");
+    Prop("Inner1", PropShape::RoundedBox, {-4.5f, h / 2, 5}, {7, h, t}, wallColor, "wall");
+    Prop("Inner2", PropShape::RoundedBox, {5.5f, h / 2, 9}, {t, h, 6}, wallColor, "wall");
+    Prop("Inner3", PropShape::RoundedBox, {3.5f, h / 2, -11}, {9, h, t}, wallColor, "wall");
+    const Color hedge{0.36f, 0.74f, 0.36f};
+    Prop("Hedge1", PropShape::RoundedBox, {-8, 0.6f, -4}, {1.2f, 1.2f, 5}, hedge, "hedge");
+    Prop("Hedge2", PropShape::RoundedBox, {8, 0.6f, 2}, {1.2f, 1.2f, 4}, hedge, "hedge");
+    const Color crate{0.95f, 0.66f, 0.34f};
+    Prop("Crate1", PropShape::Box, {6.5f, 0.5f, -5.5f}, {1, 1, 1}, crate, "crate", 15);
+    Prop("Crate2", PropShape::Box, {7.6f, 0.5f, -5.2f}, {1, 1, 1}, crate, "crate", -10);
+    Prop("Crate3", PropShape::Box, {7.0f, 1.45f, -5.4f}, {0.9f, 0.9f, 0.9f}, crate, "crate", 30, false);
+    Prop("Barrel", PropShape::Cylinder, {-6.8f, 0.55f, -9.5f}, {0.9f, 1.1f, 0.9f}, {0.35f, 0.6f, 0.95f}, "rail");
+    for (int i = 0; i < 4; ++i) {
+        const float x = i % 2 ? 8.5f : -8.5f, z = -14.0f + static_cast<float>(i) * 9.5f;
+        Prop("Trunk", PropShape::Cylinder, {x, 0.6f, z}, {0.35f, 1.2f, 0.35f}, {0.62f, 0.42f, 0.28f}, "rail");
+        Prop("Leaves", PropShape::Sphere, {x, 1.7f, z}, {1.9f, 1.7f, 1.9f}, {0.42f, 0.8f, 0.36f}, "tree", 0, false);
+    }
+    Prop("Puddle", PropShape::Disc, {-6.2f, 0.02f, -9.0f}, {2.6f, 1, 1.8f}, {1, 1, 1, 1}, "puddle", 0, false);
+    for (int i = 0; i < 2; ++i) {
+        const Vector3 at = i == 0 ? Vector3{4.0f, 0.02f, -1.5f} : Vector3{-6.0f, 0.02f, 10.0f};
+        Prop("Vent", PropShape::Disc, at, {1.3f, 1, 1.3f}, {1, 1, 1, 1}, "hole", 0, false);
+        GameObject* shaft = GameObject::Create("LightShaft");
+        shaft->transform()->SetPosition(at);
+        shaft->transform()->SetLocalScale({1.2f, 2.6f, 1.2f});
+        shaft->AddComponent<MeshFilter>(art::LightShaftMesh());
+        auto mat = std::make_shared<Material>(Color{1.0f, 0.95f, 0.6f, 0.9f}, "LightShaft");
+        mat->mainTexture = art::LightShaftTexture();
+        mat->queue = RenderQueue::Transparent;
+        mat->unlit = true;
+        mat->additive = true;
+        mat->doubleSided = true;
+        shaft->AddComponent<MeshRenderer>(mat);
+        shaft->AddComponent<ScrollUV>()->speed = {0.25f, 0};
+    }
+}
+
+ShowcaseAnimator* MakeCharacter(const std::string& name, Vector3 pos, float yaw, int skin, int hat, Pose pose, float phase) {
+    art::CharacterModel model = art::BuildCharacter(name);
+    model.root->transform()->SetPosition(pos);
+    model.root->transform()->SetEulerAngles({0, yaw, 0});
+    art::ApplySkin(model, skin);
+    art::ShowHat(model, hat);
+    auto* anim = model.root->AddComponent<ShowcaseAnimator>();
+    anim->model = model;
+    anim->pose = pose;
+    anim->phase = phase;
+    if (pose == Pose::Die) {
+        model.alive->SetActive(false);
+        model.dead->SetActive(true);
+    }
+    return anim;
+}
+
+void BuildShowcase(Transform** playerOut) {
+    // Every skin, hats in turn, each pose in turn, in rows facing the camera.
+    const Pose poses[] = {Pose::Idle, Pose::Run, Pose::Attack, Pose::Tremble, Pose::Victory, Pose::Action, Pose::Die};
+    for (int i = 0; i < art::kSkinCount; ++i) {
+        const int row = i / 6, col = i % 6;
+        const Vector3 pos{-4.6f + static_cast<float>(col) * 1.85f, 0.5f, -1.0f - static_cast<float>(row) * 2.1f};
+        const int hat = i % (art::kHatCount + 1) - 1;
+        MakeCharacter(art::SkinName(i), pos, 180.0f + (col - 2.5f) * 8.0f, i, hat, poses[i % 7], i * 0.37f);
+    }
+    // Pets next to the front row.
+    for (int i = 0; i < art::kPetCount; ++i) {
+        GameObject* pet = art::BuildPet(i);
+        pet->transform()->SetPosition({-4.6f + static_cast<float>(i) * 1.85f + 0.75f, 0.0f, -6.9f});
+        pet->transform()->SetLocalScale(Vector3::one() * 1.5f);
+        pet->transform()->SetEulerAngles({0, 200, 0});
+        pet->AddComponent<Floater>()->baseY = 0.0f;
+        pet->GetComponent<Floater>()->phase = static_cast<float>(i);
+    }
+    // Every pickup, floating and turning.
+    const art::PickupKind kinds[] = {art::PickupKind::Coin, art::PickupKind::Key, art::PickupKind::Speed,
+                                     art::PickupKind::Invisible, art::PickupKind::ReduceDetect, art::PickupKind::Rainbow};
+    for (int i = 0; i < 6; ++i) {
+        GameObject* p = art::BuildPickup(kinds[i]);
+        p->transform()->SetPosition({-4.6f + static_cast<float>(i) * 1.85f, 0.6f, 3.2f});
+        auto* f = p->AddComponent<Floater>();
+        f->phase = static_cast<float>(i) * 0.6f;
+        f->baseY = 0.7f;
+    }
+    // A seeker sweeping its view cone, with the suspicion marks of two others.
+    ShowcaseAnimator* seeker = MakeCharacter("Seeker", {2.5f, 0.5f, 7.0f}, 180, 1, 2, Pose::Idle, 0);
+    seeker->model.fovMeshFilter->gameObject()->SetActive(true);
+    auto* sweep = seeker->model.fovMeshFilter->gameObject()->AddComponent<ViewConeSweep>();
+    sweep->filter = seeker->model.fovMeshFilter;
+    ShowcaseAnimator* wary = MakeCharacter("Wary", {-7.5f, 0.5f, 1.5f}, 120, 9, 3, Pose::Idle, 0.5f);
+    wary->model.suspicion->gameObject()->SetActive(true);
+    ShowcaseAnimator* alert = MakeCharacter("Alert", {7.5f, 0.5f, -1.0f}, 240, 16, -1, Pose::Run, 0.2f);
+    alert->model.suspicion->sprite = art::SuspicionTexture(true);
+    alert->model.suspicion->gameObject()->SetActive(true);
+    alert->model.overSpeedFX->SetActive(true);
+    GameObject* puff = art::BuildSmokePuff();
+    puff->transform()->SetPosition({7.5f, 0.15f, -0.2f});
+
+    // The player: skin 13, the crown, a puppy, walking out of the puddle.
+    ShowcaseAnimator* player = MakeCharacter("Player", {-6.0f, 0.5f, -9.0f}, 90, 13, 1, Pose::Idle, 0);
+    auto* mover = player->gameObject()->AddComponent<KeyboardMover>();
+    mover->animator = player;
+    mover->scripted = {1.0f, 0.12f};
+    player->gameObject()->AddComponent<FootprintTrail>();
+    GameObject* pet = art::BuildPet(0);
+    pet->transform()->SetParent(player->transform(), false);
+    pet->transform()->SetLocalPosition({-0.9f, -0.5f, -0.9f});
+    pet->transform()->SetLocalScale(Vector3::one() * 1.5f);
+    *playerOut = player->transform();
+}
+
+} // namespace
+
+int RunViewLevel(int level, const ViewOptions& options) {
+    if (!options.screenshot.empty() && options.frames <= 0) {
+        std::fprintf(stderr, "hideandseek: --screenshot needs --frames N\n");
+        return 2;
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "hideandseek: the level viewer needs a display (DISPLAY is not set); "
+                             "under CI run it with xvfb-run.\n");
+        return 3;
+    }
+    std::string error;
+    auto window = Window::Open({"Hide and Seek - level viewer", 540, 960, false, false}, &error);
+    if (!window) {
+        std::fprintf(stderr, "hideandseek: %s\n", error.c_str());
+        return 3;
+    }
+    World world;
+    world.RegisterBuildScene(0, {"ViewLevel", nullptr, [level](Scene&, std::shared_ptr<void>) {
+                                     BuildYard(level);
+                                     GameObject* sun = GameObject::Create("Sun");
+                                     sun->transform()->SetEulerAngles({55, -35, 0});
+                                     sun->AddComponent<Light>();
+                                     Transform* player = nullptr;
+                                     BuildShowcase(&player);
+                                     GameObject* cam = GameObject::Create("Main Camera");
+                                     cam->tag = "MainCamera";
+                                     auto* c = cam->AddComponent<Camera>();
+                                     c->fieldOfView = 52;
+                                     auto* follow = cam->AddComponent<FollowCamera>();
+                                     follow->target = player;
+                                     cam->transform()->SetPosition(player->position() + follow->offset);
+                                     cam->transform()->SetEulerAngles({46, 0, 0});
+                                 }});
+    world.LoadScene(0);
+    Renderer& renderer = Renderer::Attach(world, *window);
+    int maxDrawCalls = 0, maxTriangles = 0;
+    WindowedDriver driver(world, *window);
+    driver.fixedFrameTime = options.frameTime;
+    driver.afterFrame = [&] {
+        maxDrawCalls = std::max(maxDrawCalls, renderer.lastFrameStats().drawCalls);
+        maxTriangles = std::max(maxTriangles, renderer.lastFrameStats().triangles);
+    };
+    const int frames = driver.Run(options.frames, options.screenshot);
+    const RenderStats& last = renderer.lastFrameStats();
+    std::printf("view-level %d: frames=%d drawCalls=%d maxDrawCalls=%d triangles=%d maxTriangles=%d instances=%d\n",
+                level, frames, last.drawCalls, maxDrawCalls, last.triangles, maxTriangles, last.instances);
+    std::fflush(stdout);
+    return Log::ErrorCount() == 0 ? 0 : 1;
+}
