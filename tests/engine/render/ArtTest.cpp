@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/World.h"
+#include "engine/render/art/Art.h"
+
+using namespace engine;
+
+namespace {
+
+int DistinctColours(const Texture& t) {
+    std::set<uint32_t> colours;
+    const auto& p = t.pixels();
+    for (size_t i = 0; i + 3 < p.size(); i += 4) {
+        colours.insert(static_cast<uint32_t>(p[i] >> 4) << 8 | static_cast<uint32_t>(p[i + 1] >> 4) << 4 | (p[i + 2] >> 4));
+    }
+    return static_cast<int>(colours.size());
+}
+
+TEST(Skins, EighteenDistinctSkinsPatternedOnesCarryTwoColours) {
+    std::set<const Texture*> seen;
+    for (int id = 0; id < art::kSkinCount; ++id) {
+        TexturePtr t = art::SkinTexture(id);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(art::SkinTexture(id), t) << "cached";
+        seen.insert(t.get());
+        const int colours = DistinctColours(*t);
+        if (id < art::kFlatSkinCount) {
+            EXPECT_LE(colours, 4) << art::SkinName(id);
+        } else {
+            EXPECT_GE(colours, 2) << art::SkinName(id);
+        }
+    }
+    EXPECT_EQ(seen.size(), 18u);
+    EXPECT_EQ(art::SkinTexture(99), art::SkinTexture(17)); // out of range clamps
+}
+
+TEST(Texture, PicturesAreUprightInTextureSpace) {
+    Texture t(2, 2, Color::black());
+    t.SetPixel(0, 0, Color::white()); // top-left pixel
+    EXPECT_EQ(t.Sample(0.1f, 0.9f), Color::white());
+    EXPECT_EQ(t.Sample(0.1f, 0.1f), Color::black());
+    EXPECT_EQ(t.Sample(1.1f, 1.9f), Color::white()); // wraps
+}
+
+TEST(CharacterModel, WiresEveryPartAndSwapsSkinsOnBodyAndCorpse) {
+    World world;
+    art::CharacterModel c = art::BuildCharacter("Hider");
+    ASSERT_TRUE(c.alive && c.dead && c.body && c.corpse && c.tongue && c.shadow && c.overSpeedFX && c.fovMeshFilter &&
+                c.suspicion);
+    EXPECT_EQ(c.hats.size(), static_cast<size_t>(art::kHatCount));
+    EXPECT_FALSE(c.dead->activeSelf());
+    EXPECT_TRUE(c.fovMeshFilter->mesh->dynamic);
+    // Two characters never share a body material, so a skin change is per character.
+    art::CharacterModel other = art::BuildCharacter("Other");
+    art::ApplySkin(c, 15);
+    EXPECT_EQ(c.body->materials[0]->mainTexture, art::SkinTexture(15));
+    EXPECT_EQ(c.corpse->materials[0]->mainTexture, art::SkinTexture(15));
+    EXPECT_EQ(other.body->materials[0]->mainTexture, art::SkinTexture(0));
+    art::ShowHat(c, 2);
+    for (int i = 0; i < art::kHatCount; ++i) {
+        EXPECT_EQ(c.hats[static_cast<size_t>(i)]->activeSelf(), i == 2);
+    }
+    art::ShowHat(c, -1);
+    EXPECT_FALSE(c.hats[2]->activeSelf());
+}
+
+TEST(Icons, EveryShopItemAndCurrencyHasAVisibleIcon) {
+    std::vector<TexturePtr> icons;
+    for (int i = 0; i < art::kSkinCount; ++i) {
+        icons.push_back(art::SkinIcon(i));
+    }
+    for (int i = 0; i < art::kHatCount; ++i) {
+        icons.push_back(art::HatIcon(i));
+    }
+    for (int i = 0; i < art::kPetCount; ++i) {
+        icons.push_back(art::PetIcon(i));
+    }
+    icons.push_back(art::CurrencyIcon(art::Currency::Gold));
+    icons.push_back(art::CurrencyIcon(art::Currency::Key));
+    for (const auto& icon : icons) {
+        ASSERT_TRUE(icon);
+        int opaque = 0;
+        const auto& p = icon->pixels();
+        for (size_t i = 3; i < p.size(); i += 4) {
+            opaque += p[i] > 128;
+        }
+        const int total = icon->width() * icon->height();
+        EXPECT_GT(opaque, total / 10) << icon->name;  // something is drawn
+        EXPECT_LT(opaque, total * 9 / 10) << icon->name; // on a transparent background
+    }
+}
+
+} // namespace
