@@ -1,0 +1,30 @@
+#include "engine/animation/AnimatorSystem.h"
+
+#include <algorithm>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void AnimatorSystem::Register(Animator* animator, World& world) {
+    if (attachedWorld != &world) {
+        attachedWorld = &world;
+        world.AddSystem(FramePhase::Timed, [this] { Step(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    }
+    animators.push_back(animator);
+}
+
+void AnimatorSystem::Unregister(Animator* animator) { std::erase(animators, animator); }
+
+void AnimatorSystem::Step(float deltaTime, float unscaledDeltaTime) {
+    for (size_t i = 0; i < animators.size(); ++i) {
+        Animator* a = animators[i];
+        if (a->isActiveAndEnabled()) {
+            a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime);
+        }
+    }
+}
+
+} // namespace engine
