@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/CharacterRig.h"
+#include "engine/animation/PetRig.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
 #include "engine/core/GameObject.h"
@@ -23,64 +26,66 @@ using namespace engine;
 
 namespace {
 
-enum class Pose { Idle, Run, Attack, Tremble, Victory, Die, Action };
+enum class Pose { Idle, Run, Attack, Tremble, Victory, Die };
 
-// Procedural poses for the showcase characters (bob, squash, lean, shake, hop).
+// Drives one showcase character's animators: a pose held, attacks repeated.
 class ShowcaseAnimator : public Component {
 public:
     art::CharacterModel model;
+    Animator* alive = nullptr;
+    Animator* dead = nullptr;
     Pose pose = Pose::Idle;
     float phase = 0.0f;
 
+    void SetPose(Pose p) {
+        pose = p;
+        alive->SetBool("Run", p == Pose::Run);
+        if (p == Pose::Tremble) {
+            alive->SetTrigger("Tremble");
+        } else if (p == Pose::Victory) {
+            alive->SetTrigger("Victory");
+        } else if (p == Pose::Die) {
+            model.alive->SetActive(false);
+            model.dead->SetActive(true);
+            dead->Play("Die");
+        }
+    }
+
 protected:
     void Update() override {
-        const float t = Time::time() + phase;
-        Transform* alive = model.alive->transform();
-        Vector3 pos{}, euler{}, scale{1, 1, 1};
-        model.tongue->SetActive(false);
-        switch (pose) {
-        case Pose::Idle: {
-            const float s = std::sin(t * 3.0f);
-            scale = {1 + 0.03f * s, 1 - 0.04f * s, 1 + 0.03f * s};
-            break;
+        if (pose == Pose::Attack) {
+            timer -= Time::deltaTime();
+            if (timer <= 0.0f) {
+                alive->SetTrigger("Attack");
+                timer = 1.6f;
+            }
         }
-        case Pose::Run: {
-            const float s = std::fabs(std::sin(t * 9.0f));
-            pos.y = 0.12f * s;
-            euler.x = 10;
-            euler.z = 6 * std::sin(t * 9.0f);
-            scale = {1 + 0.05f * (1 - s), 1 - 0.06f * (1 - s), 1};
-            break;
-        }
-        case Pose::Attack: {
-            const float c = std::fmod(t, 1.6f);
-            const bool lunge = c < 0.45f;
-            euler.x = lunge ? 18 : 0;
-            pos.z = lunge ? 0.12f : 0;
-            model.tongue->SetActive(lunge);
-            break;
-        }
-        case Pose::Tremble:
-            pos.x = 0.035f * std::sin(t * 60.0f);
-            scale = {1.04f, 0.93f, 1.04f};
-            break;
-        case Pose::Victory: {
-            const float s = std::fabs(std::sin(t * 4.0f));
-            pos.y = 0.45f * s;
-            euler.y = std::fmod(t * 200.0f, 360.0f) * (s > 0.5f ? 1.0f : 0.0f);
-            break;
-        }
-        case Pose::Action:
-            euler.z = 14 * std::sin(t * 5.0f);
-            pos.y = 0.05f * std::fabs(std::sin(t * 5.0f));
-            break;
-        case Pose::Die:
-            break;
-        }
-        alive->SetLocalPosition(pos);
-        alive->SetLocalEulerAngles(euler);
-        alive->SetLocalScale(scale);
     }
+
+private:
+    float timer = 0.3f;
+};
+
+// A pet's animator: idle, trotting, or a happy hop now and then.
+class PetShow : public Component {
+public:
+    Animator* animator = nullptr;
+    int mode = 0;
+
+protected:
+    void Update() override {
+        animator->SetBool("Run", mode == 1);
+        if (mode == 2) {
+            timer -= Time::deltaTime();
+            if (timer <= 0.0f) {
+                animator->SetTrigger("Action");
+                timer = 1.8f;
+            }
+        }
+    }
+
+private:
+    float timer = 0.2f;
 };
 
 // Turns and bobs a pickup the way they float on the map.
@@ -162,7 +167,7 @@ protected:
         }
         axes = Vector2::ClampMagnitude(axes, 1.0f);
         const bool moving = axes.sqrMagnitude() > 0.01f;
-        animator->pose = moving ? Pose::Run : Pose::Idle;
+        animator->alive->SetBool("Run", moving);
         if (!moving) {
             return;
         }
@@ -356,31 +361,33 @@ void BuildYard(int level) {
     }
 }
 
-ShowcaseAnimator* MakeCharacter(const std::string& name, Vector3 pos, float yaw, int skin, int hat, Pose pose, float phase) {
+ShowcaseAnimator* MakeCharacter(const std::string& name, Vector3 pos, float yaw, int skin, int hat, Pose pose,
+                                float phase) {
     art::CharacterModel model = art::BuildCharacter(name);
     model.root->transform()->SetPosition(pos);
     model.root->transform()->SetEulerAngles({0, yaw, 0});
     art::ApplySkin(model, skin);
     art::ShowHat(model, hat);
-    auto* anim = model.root->AddComponent<ShowcaseAnimator>();
-    anim->model = model;
-    anim->pose = pose;
-    anim->phase = phase;
-    if (pose == Pose::Die) {
-        model.alive->SetActive(false);
-        model.dead->SetActive(true);
-    }
-    return anim;
+    auto* show = model.root->AddComponent<ShowcaseAnimator>();
+    show->model = model;
+    show->alive = model.alive->AddComponent<Animator>();
+    show->alive->SetController(CharacterRig::Alive());
+    show->alive->speed = 0.9f + 0.2f * std::fmod(phase, 1.0f);
+    show->dead = model.dead->AddComponent<Animator>();
+    show->dead->SetController(CharacterRig::Corpse());
+    show->phase = phase;
+    show->SetPose(pose);
+    return show;
 }
 
 void BuildShowcase(Transform** playerOut) {
     // Every skin, hats in turn, each pose in turn, in rows facing the camera.
-    const Pose poses[] = {Pose::Idle, Pose::Run, Pose::Attack, Pose::Tremble, Pose::Victory, Pose::Action, Pose::Die};
+    const Pose poses[] = {Pose::Idle, Pose::Run, Pose::Attack, Pose::Tremble, Pose::Victory, Pose::Die};
     for (int i = 0; i < art::kSkinCount; ++i) {
         const int row = i / 6, col = i % 6;
         const Vector3 pos{-4.6f + static_cast<float>(col) * 1.85f, 0.5f, -1.0f - static_cast<float>(row) * 2.1f};
         const int hat = i % (art::kHatCount + 1) - 1;
-        MakeCharacter(art::SkinName(i), pos, 180.0f + (col - 2.5f) * 8.0f, i, hat, poses[i % 7], i * 0.37f);
+        MakeCharacter(art::SkinName(i), pos, 180.0f + (col - 2.5f) * 8.0f, i, hat, poses[(i + row) % 6], i * 0.37f);
     }
     // Pets next to the front row.
     for (int i = 0; i < art::kPetCount; ++i) {
@@ -388,8 +395,10 @@ void BuildShowcase(Transform** playerOut) {
         pet->transform()->SetPosition({-4.6f + static_cast<float>(i) * 1.85f + 0.75f, 0.0f, -6.9f});
         pet->transform()->SetLocalScale(Vector3::one() * 1.5f);
         pet->transform()->SetEulerAngles({0, 200, 0});
-        pet->AddComponent<Floater>()->baseY = 0.0f;
-        pet->GetComponent<Floater>()->phase = static_cast<float>(i);
+        auto* show = pet->AddComponent<PetShow>();
+        show->animator = pet->AddComponent<Animator>();
+        show->animator->SetController(PetRig::Controller());
+        show->mode = i % 3;
     }
     // Every pickup, floating and turning.
     const art::PickupKind kinds[] = {art::PickupKind::Coin, art::PickupKind::Key, art::PickupKind::Speed,
@@ -422,6 +431,10 @@ void BuildShowcase(Transform** playerOut) {
     mover->scripted = {1.0f, 0.12f};
     player->gameObject()->AddComponent<FootprintTrail>();
     GameObject* pet = art::BuildPet(0);
+    auto* petShow = pet->AddComponent<PetShow>();
+    petShow->animator = pet->AddComponent<Animator>();
+    petShow->animator->SetController(PetRig::Controller());
+    petShow->mode = 1;
     pet->transform()->SetParent(player->transform(), false);
     pet->transform()->SetLocalPosition({-0.9f, -0.5f, -0.9f});
     pet->transform()->SetLocalScale(Vector3::one() * 1.5f);

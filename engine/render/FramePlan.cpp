@@ -183,9 +183,18 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
             key.queue = m->queue;
             key.mesh = filter->mesh.get();
             key.subMesh = s;
-            key.texture = m->mainTexture.get();
             key.flags = BatchKey::FlagsOf(*m);
-            AddItem(key, &filter->mesh, &m->mainTexture, model, m->color, m->mainTextureOffset, m->mainTextureScale);
+            const TexturePtr* texture = &m->mainTexture;
+            Vector2 offset = m->mainTextureOffset, scale = m->mainTextureScale;
+            if (*texture && (*texture)->atlas) {
+                // Draw from the shared atlas: its rectangle composed with the material's own offset and scale.
+                const Texture& t = **texture;
+                offset = t.atlasOffset + Vector2{t.atlasScale.x * offset.x, t.atlasScale.y * offset.y};
+                scale = {t.atlasScale.x * scale.x, t.atlasScale.y * scale.y};
+                texture = &t.atlas;
+            }
+            key.texture = texture->get();
+            AddItem(key, &filter->mesh, texture, model, m->color, offset, scale);
         }
     }
 

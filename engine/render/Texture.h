@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 
@@ -26,6 +27,12 @@ public:
     Filter filter = Filter::Linear;
     bool repeat = true;
     bool mipmaps = true;
+    /// When set, the same picture also sits in `atlas` at the uv rectangle
+    /// (atlasOffset, atlasScale); the renderer then draws from the atlas so objects
+    /// with different skins still batch into one draw. Such textures don't repeat.
+    std::shared_ptr<Texture> atlas;
+    Vector2 atlasOffset{0, 0};
+    Vector2 atlasScale{1, 1};
 
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;

@@ -40,11 +40,26 @@ TexturePtr SkinTexture(int id);
 
 // Meshes (cached, shared). Character space: origin at the body centre, feet at y = -0.5,
 // facing +Z; about 1 m tall. Hats sit on the head with their origin at its top (y = 0.5).
+/// Character parts, each in its bone's space: body (pivot at the body centre), face (head
+/// bone, 0.2 m above the centre), limbs (pivot at the hip or shoulder), tongue (pivot at the mouth).
 MeshPtr CharacterBodyMesh();
-MeshPtr CorpseMesh();
+MeshPtr CharacterFaceMesh(bool corpse);
+MeshPtr CharacterLimbMesh(bool leg);
 MeshPtr TongueMesh();
+/// Every living part merged in the rest pose (icons, previews).
+MeshPtr CharacterPreviewMesh();
 MeshPtr HatMesh(int id);
-/// Pets: origin on the ground, facing +Z, about 0.5 m long.
+/// Pets: origin on the ground, facing +Z, about 0.5 m long. Built from bones
+/// "body", "head", "tail", "legFL", "legFR", "legBL", "legBR" (one part mesh each).
+enum class PetPart { Body, Head, Tail, Leg };
+struct PetBonePlacement {
+    const char* bone;
+    PetPart part;
+    Vector3 position; // in the pet's space
+};
+std::vector<PetBonePlacement> PetBones(int id);
+MeshPtr PetPartMesh(int id, PetPart part);
+/// The whole pet merged into one mesh (icons, previews).
 MeshPtr PetMesh(int id);
 /// Pickups: origin at their centre, about 0.6 m across.
 MeshPtr PickupMesh(PickupKind kind);
@@ -72,12 +87,15 @@ MaterialPtr SkinMaterial(int skin);             // a fresh material (per charact
 MaterialPtr VertexColorMaterial();              // shared: colours come from the mesh
 MaterialPtr ViewConeMaterial(bool playerCone);  // a fresh transparent fan material
 
-/// One character's objects, as the character component wires them.
+/// One character's objects, as the character component wires them. The living
+/// and corpse models carry the bones an animator moves: "body" (with "head",
+/// "armL", "armR" below it; "tongue" below the head) and "legL", "legR" beside
+/// it; hats sit on the head. "L" limbs are on the +X side.
 struct CharacterModel {
     GameObject* root = nullptr;
-    GameObject* alive = nullptr;      // living model (body, hats, tongue)
-    GameObject* dead = nullptr;       // corpse model, inactive at first
-    MeshRenderer* body = nullptr;
+    GameObject* alive = nullptr;      // living model: put its Animator here
+    GameObject* dead = nullptr;       // corpse model (same bones), inactive at first
+    MeshRenderer* body = nullptr;     // its material is shared by the arms and feet
     MeshRenderer* corpse = nullptr;
     GameObject* tongue = nullptr;     // inactive at first
     GameObject* shadow = nullptr;

@@ -60,39 +60,48 @@ void Eyes(Mesh& m, float y, float z, float spread, float size) {
     }
 }
 
+// Character parts, each in its bone's space (see CharacterBones in Art.h).
 Mesh MakeBody(int) {
     Mesh m("CharacterBody");
     Part(m, Capsule(0.42f, 1.0f, 18, 5), {0, 0, 0}, kWhite, 1.0f);
-    // Feet and little arms take the skin, a shade darker.
-    const Color shade{0.82f, 0.82f, 0.85f};
-    for (int s = -1; s <= 1; s += 2) {
-        Part(m, UnitSphere(), {s * 0.19f, -0.46f, 0.06f}, {}, {0.24f, 0.14f, 0.32f}, shade, 1.0f);
-        Part(m, UnitSphere(), {s * 0.43f, -0.08f, 0.02f}, {0, 0, s * 20.0f}, {0.14f, 0.30f, 0.16f}, shade, 1.0f);
-    }
-    Eyes(m, 0.20f, 0.34f, 0.15f, 0.21f);
-    for (int s = -1; s <= 1; s += 2) {
-        Part(m, UnitSphere(), {s * 0.28f, 0.04f, 0.33f}, {}, {0.11f, 0.06f, 0.04f}, kBlush);
-    }
-    Part(m, UnitSphere(), {0, 0.02f, 0.415f}, {}, {0.10f, 0.045f, 0.04f}, kInk); // smile
     return m;
 }
 
-Mesh MakeCorpse(int) {
-    Mesh m("Corpse");
-    Part(m, Capsule(0.42f, 1.0f, 18, 5), {0, -0.38f, 0}, {}, {1.25f, 0.26f, 1.15f}, kWhite, 1.0f);
-    // Crossed-out eyes on top.
-    for (int s = -1; s <= 1; s += 2) {
-        for (int k = -1; k <= 1; k += 2) {
-            Part(m, UnitBox(), {s * 0.16f, -0.25f, 0.18f}, {0, k * 45.0f, 0}, {0.16f, 0.03f, 0.04f}, kInk);
+Mesh MakeFace(int corpse) {
+    Mesh m(corpse ? "CorpseFace" : "CharacterFace");
+    if (corpse) {
+        for (int s = -1; s <= 1; s += 2) {
+            for (int k = -1; k <= 1; k += 2) {
+                Part(m, UnitBox(), {s * 0.15f, 0.0f, 0.37f}, {0, 0, k * 45.0f}, {0.17f, 0.04f, 0.06f}, kInk);
+            }
         }
+    } else {
+        Eyes(m, 0.0f, 0.34f, 0.15f, 0.21f);
+    }
+    for (int s = -1; s <= 1; s += 2) {
+        Part(m, UnitSphere(), {s * 0.28f, -0.16f, 0.32f}, {}, {0.11f, 0.06f, 0.04f}, kBlush);
+    }
+    Part(m, UnitSphere(), {0, -0.18f, 0.405f}, {}, {0.12f, 0.05f, 0.04f}, kInk); // mouth
+    return m;
+}
+
+Mesh MakeLimb(int leg) {
+    // Pivot at the top: a foot sits below its hip, an arm hangs from its shoulder.
+    Mesh m(leg ? "CharacterFoot" : "CharacterArm");
+    const Color shade{0.84f, 0.84f, 0.88f};
+    if (leg) {
+        Part(m, UnitSphere(), {0, -0.05f, 0.03f}, {}, {0.24f, 0.14f, 0.32f}, shade, 1.0f);
+    } else {
+        Part(m, UnitSphere(), {0, -0.13f, 0}, {}, {0.14f, 0.3f, 0.16f}, shade, 1.0f);
     }
     return m;
 }
 
 Mesh MakeTongue(int) {
+    // Pivot at the mouth; the attack stretches it along +Z.
     Mesh m("Tongue");
-    Part(m, Capsule(0.08f, 0.7f, 10, 3), {0, -0.02f, 0.62f}, {90, 0, 0}, {1.3f, 1, 0.5f}, kPink);
-    Part(m, UnitSphere(), {0, 0.0f, 0.95f}, {}, {0.2f, 0.1f, 0.2f}, {1.0f, 0.42f, 0.55f});
+    Part(m, UnitSphere(), {0, -0.01f, 0.05f}, {}, {0.1f, 0.04f, 0.12f}, kPink);
+    Part(m, UnitSphere(), {0, -0.015f, 0.1f}, {}, {0.085f, 0.035f, 0.06f}, {1.0f, 0.42f, 0.55f});
     return m;
 }
 
@@ -148,12 +157,12 @@ Mesh MakeHat(int id) {
     return m;
 }
 
-Mesh MakePet(int id) {
-    Mesh m("Pet");
-    struct Look {
-        Color body, detail;
-    };
-    const Look looks[kPetCount] = {
+struct PetLook {
+    Color body, detail;
+};
+
+const PetLook& LookOfPet(int id) {
+    static const PetLook looks[kPetCount] = {
         {{0.82f, 0.58f, 0.36f}, {0.55f, 0.36f, 0.22f}}, // puppy
         {{1.0f, 0.62f, 0.26f}, {1.0f, 0.92f, 0.85f}},   // kitten
         {{1.0f, 0.88f, 0.28f}, {1.0f, 0.55f, 0.15f}},   // chick
@@ -161,68 +170,91 @@ Mesh MakePet(int id) {
         {{1.0f, 0.68f, 0.74f}, {0.92f, 0.48f, 0.56f}},  // piglet
         {{0.45f, 0.82f, 0.38f}, {0.85f, 0.95f, 0.6f}},  // frog
     };
-    const Look& l = looks[id < 0 ? 0 : id % kPetCount];
-    const bool round = id == 2 || id == 5;
-    if (round) {
-        Part(m, UnitSphere(), {0, 0.2f, 0}, {}, {0.4f, 0.36f, 0.42f}, l.body);
-    } else {
-        Part(m, Capsule(0.13f, 0.46f, 12, 3), {0, 0.2f, -0.04f}, {90, 0, 0}, Vector3::one(), l.body);
-        Part(m, UnitSphere(), {0, 0.34f, 0.2f}, {}, Vector3::one() * 0.3f, l.body);
-        for (int s = -1; s <= 1; s += 2) { // legs
-            for (int k = -1; k <= 1; k += 2) {
-                Part(m, UnitCylinder(), {s * 0.08f, 0.05f, k * 0.13f}, {}, {0.07f, 0.1f, 0.07f}, l.detail);
+    return looks[id < 0 ? 0 : id % kPetCount];
+}
+
+bool RoundPet(int id) { return id == 2 || id == 5; }
+
+// Pet parts in bone space: body (pivot at the belly), head (pivot at the neck),
+// tail (pivot at its root), a leg (pivot at the hip, shared by all four).
+Mesh MakePetPart(int key) {
+    const int id = key / 4, part = key % 4;
+    const PetLook& l = LookOfPet(id);
+    const bool round = RoundPet(id);
+    Mesh m("PetPart");
+    if (part == 0) { // body
+        if (round) {
+            Part(m, UnitSphere(), {0, 0.0f, 0}, {}, {0.4f, 0.36f, 0.42f}, l.body);
+            if (id == 2) {
+                for (int s = -1; s <= 1; s += 2) {
+                    Part(m, UnitSphere(), {s * 0.2f, -0.02f, -0.02f}, {}, {0.06f, 0.14f, 0.18f}, l.body);
+                }
+            } else {
+                Part(m, UnitSphere(), {0, -0.05f, 0.1f}, {}, {0.3f, 0.22f, 0.28f}, l.detail);
             }
+        } else {
+            Part(m, Capsule(0.13f, 0.46f, 12, 3), {0, 0, -0.04f}, {90, 0, 0}, Vector3::one(), l.body);
         }
-    }
-    const float headY = round ? 0.26f : 0.37f, headZ = round ? 0.19f : 0.33f;
-    Eyes(m, headY, headZ, 0.06f, 0.075f);
-    switch (id) {
-    case 0: // floppy ears, nose, tail
-        for (int s = -1; s <= 1; s += 2) {
-            Part(m, UnitSphere(), {s * 0.14f, 0.36f, 0.18f}, {0, 0, s * 25.0f}, {0.07f, 0.18f, 0.1f}, l.detail);
+    } else if (part == 1) { // head
+        if (!round) {
+            Part(m, UnitSphere(), {0, 0, 0}, {}, Vector3::one() * 0.3f, l.body);
         }
-        Part(m, UnitSphere(), {0, 0.32f, 0.35f}, {}, Vector3::one() * 0.05f, kInk);
-        Part(m, Capsule(0.03f, 0.18f, 8, 2), {0, 0.28f, -0.3f}, {-40, 0, 0}, Vector3::one(), l.detail);
-        break;
-    case 1: // pointed ears, long tail
-        for (int s = -1; s <= 1; s += 2) {
-            Part(m, UnitCone(), {s * 0.09f, 0.5f, 0.2f}, {0, 0, -s * 15.0f}, {0.1f, 0.12f, 0.06f}, l.body);
+        const float eyeY = round ? 0.0f : 0.03f, eyeZ = round ? 0.0f : 0.13f;
+        Eyes(m, eyeY, eyeZ, 0.06f, 0.075f);
+        switch (id) {
+        case 0:
+            for (int s = -1; s <= 1; s += 2) {
+                Part(m, UnitSphere(), {s * 0.14f, 0.02f, -0.02f}, {0, 0, s * 25.0f}, {0.07f, 0.18f, 0.1f}, l.detail);
+            }
+            Part(m, UnitSphere(), {0, -0.02f, 0.15f}, {}, Vector3::one() * 0.05f, kInk);
+            break;
+        case 1:
+            for (int s = -1; s <= 1; s += 2) {
+                Part(m, UnitCone(), {s * 0.09f, 0.16f, 0.0f}, {0, 0, -s * 15.0f}, {0.1f, 0.12f, 0.06f}, l.body);
+            }
+            Part(m, UnitSphere(), {0, -0.03f, 0.14f}, {}, {0.1f, 0.06f, 0.05f}, l.detail);
+            break;
+        case 2:
+            Part(m, UnitCone(), {0, -0.06f, 0.06f}, {90, 0, 0}, {0.07f, 0.1f, 0.05f}, l.detail);
+            Part(m, UnitSphere(), {0, 0.14f, -0.17f}, {}, {0.04f, 0.1f, 0.08f}, l.body);
+            break;
+        case 3:
+            for (int s = -1; s <= 1; s += 2) {
+                Part(m, Capsule(0.045f, 0.28f, 8, 2), {s * 0.07f, 0.26f, -0.04f}, {-10, 0, s * 12.0f}, {1, 1, 0.6f}, l.body);
+                Part(m, Capsule(0.025f, 0.2f, 8, 2), {s * 0.07f, 0.26f, -0.02f}, {-10, 0, s * 12.0f}, {1, 1, 0.6f}, l.detail);
+            }
+            Part(m, UnitSphere(), {0, -0.02f, 0.15f}, {}, Vector3::one() * 0.04f, l.detail);
+            break;
+        case 4:
+            Part(m, UnitCylinder(), {0, -0.02f, 0.15f}, {90, 0, 0}, {0.12f, 0.05f, 0.09f}, l.detail);
+            for (int s = -1; s <= 1; s += 2) {
+                Part(m, UnitSphere(), {s * 0.025f, -0.02f, 0.18f}, {}, Vector3::one() * 0.025f, kInk);
+                Part(m, UnitCone(), {s * 0.1f, 0.14f, -0.02f}, {20, 0, -s * 20.0f}, {0.08f, 0.08f, 0.05f}, l.detail);
+            }
+            break;
+        default: // frog: eye bumps and a wide smile
+            for (int s = -1; s <= 1; s += 2) {
+                Part(m, UnitSphere(), {s * 0.1f, 0.0f, -0.08f}, {}, Vector3::one() * 0.14f, l.body);
+            }
+            Part(m, UnitBox(), {0, -0.18f, 0.1f}, {}, {0.14f, 0.012f, 0.02f}, kInk);
+            break;
         }
-        Part(m, UnitSphere(), {0, 0.31f, 0.34f}, {}, {0.1f, 0.06f, 0.05f}, l.detail);
-        Part(m, Capsule(0.03f, 0.34f, 8, 2), {0, 0.36f, -0.3f}, {-20, 0, 0}, Vector3::one(), l.body);
-        break;
-    case 2: // beak, wings, tuft
-        Part(m, UnitCone(), {0, 0.2f, 0.24f}, {90, 0, 0}, {0.07f, 0.1f, 0.05f}, l.detail);
-        for (int s = -1; s <= 1; s += 2) {
-            Part(m, UnitSphere(), {s * 0.2f, 0.18f, -0.02f}, {}, {0.06f, 0.14f, 0.18f}, l.body);
-            Part(m, UnitCylinder(), {s * 0.07f, 0.02f, 0.0f}, {}, {0.04f, 0.06f, 0.04f}, l.detail);
+    } else if (part == 2) { // tail
+        if (id == 0 || id == 1) {
+            Part(m, Capsule(0.03f, id == 1 ? 0.34f : 0.18f, 8, 2), {0, 0.05f, -0.06f}, {-40, 0, 0}, Vector3::one(), id == 1 ? l.body : l.detail);
+        } else if (id == 3) {
+            Part(m, UnitSphere(), {0, 0, -0.03f}, {}, Vector3::one() * 0.1f, kWhite);
+        } else if (id == 4) {
+            Part(m, Torus(0.04f, 0.012f, 10, 4), {0, 0.02f, -0.03f}, {90, 0, 0}, Vector3::one(), l.detail);
+        } else {
+            Part(m, UnitSphere(), {0, 0, -0.02f}, {}, Vector3::one() * 0.05f, l.body);
         }
-        Part(m, UnitSphere(), {0, 0.4f, 0.02f}, {}, {0.04f, 0.1f, 0.08f}, l.body);
-        break;
-    case 3: // long ears, pink insides, cotton tail
-        for (int s = -1; s <= 1; s += 2) {
-            Part(m, Capsule(0.045f, 0.28f, 8, 2), {s * 0.07f, 0.6f, 0.16f}, {-10, 0, s * 12.0f}, {1, 1, 0.6f}, l.body);
-            Part(m, Capsule(0.025f, 0.2f, 8, 2), {s * 0.07f, 0.6f, 0.18f}, {-10, 0, s * 12.0f}, {1, 1, 0.6f}, l.detail);
+    } else { // leg
+        if (round) {
+            Part(m, UnitSphere(), {0, -0.04f, 0.02f}, {}, {0.09f, 0.04f, 0.12f}, id == 2 ? l.detail : l.body);
+        } else {
+            Part(m, UnitCylinder(), {0, -0.05f, 0}, {}, {0.07f, 0.1f, 0.07f}, l.detail);
         }
-        Part(m, UnitSphere(), {0, 0.32f, 0.35f}, {}, Vector3::one() * 0.04f, l.detail);
-        Part(m, UnitSphere(), {0, 0.24f, -0.3f}, {}, Vector3::one() * 0.1f, kWhite);
-        break;
-    case 4: // snout, ears, curly tail
-        Part(m, UnitCylinder(), {0, 0.32f, 0.35f}, {90, 0, 0}, {0.12f, 0.05f, 0.09f}, l.detail);
-        for (int s = -1; s <= 1; s += 2) {
-            Part(m, UnitSphere(), {s * 0.025f, 0.32f, 0.38f}, {}, Vector3::one() * 0.025f, kInk);
-            Part(m, UnitCone(), {s * 0.1f, 0.48f, 0.18f}, {20, 0, -s * 20.0f}, {0.08f, 0.08f, 0.05f}, l.detail);
-        }
-        Part(m, Torus(0.04f, 0.012f, 10, 4), {0, 0.26f, -0.3f}, {90, 0, 0}, Vector3::one(), l.detail);
-        break;
-    default: // frog: bulging eyes on top, belly, big smile
-        for (int s = -1; s <= 1; s += 2) {
-            Part(m, UnitSphere(), {s * 0.1f, 0.38f, 0.1f}, {}, Vector3::one() * 0.14f, l.body);
-            Part(m, UnitSphere(), {s * 0.14f, 0.04f, 0.1f}, {}, {0.14f, 0.06f, 0.2f}, l.body);
-        }
-        Part(m, UnitSphere(), {0, 0.15f, 0.1f}, {}, {0.3f, 0.22f, 0.28f}, l.detail);
-        Part(m, UnitBox(), {0, 0.18f, 0.205f}, {}, {0.14f, 0.012f, 0.02f}, kInk);
-        break;
     }
     return m;
 }
@@ -334,21 +366,68 @@ MeshPtr CharacterBodyMesh() {
     static std::map<int, MeshPtr> c;
     return Cached(c, 0, MakeBody);
 }
-MeshPtr CorpseMesh() {
+MeshPtr CharacterFaceMesh(bool corpse) {
     static std::map<int, MeshPtr> c;
-    return Cached(c, 0, MakeCorpse);
+    return Cached(c, corpse ? 1 : 0, MakeFace);
+}
+MeshPtr CharacterLimbMesh(bool leg) {
+    static std::map<int, MeshPtr> c;
+    return Cached(c, leg ? 1 : 0, MakeLimb);
 }
 MeshPtr TongueMesh() {
     static std::map<int, MeshPtr> c;
     return Cached(c, 0, MakeTongue);
 }
+MeshPtr CharacterPreviewMesh() {
+    static MeshPtr m = [] {
+        auto p = std::make_shared<Mesh>("CharacterPreview");
+        auto at = [](Vector3 v) { return Matrix4x4::TRS(v, Quaternion::identity(), Vector3::one()); };
+        p->Append(*CharacterBodyMesh(), at({0, 0, 0}));
+        p->Append(*CharacterFaceMesh(false), at({0, 0.2f, 0}));
+        p->Append(*TongueMesh(), at({0, 0.01f, 0.38f}));
+        for (int s = -1; s <= 1; s += 2) {
+            p->Append(*CharacterLimbMesh(false), at({s * 0.4f, 0.02f, 0.02f}));
+            p->Append(*CharacterLimbMesh(true), at({s * 0.19f, -0.41f, 0.04f}));
+        }
+        return p;
+    }();
+    return m;
+}
 MeshPtr HatMesh(int id) {
     static std::map<int, MeshPtr> c;
     return Cached(c, id < 0 ? 0 : id % kHatCount, MakeHat);
 }
-MeshPtr PetMesh(int id) {
+MeshPtr PetPartMesh(int id, PetPart part) {
     static std::map<int, MeshPtr> c;
-    return Cached(c, id < 0 ? 0 : id % kPetCount, MakePet);
+    return Cached(c, (id < 0 ? 0 : id % kPetCount) * 4 + static_cast<int>(part), MakePetPart);
+}
+
+MeshPtr PetMesh(int id) {
+    // The whole pet in one mesh, posed as BuildPet places the parts (icons use it).
+    static std::map<int, MeshPtr> c;
+    auto& slot = c[id < 0 ? 0 : id % kPetCount];
+    if (!slot) {
+        slot = std::make_shared<Mesh>("Pet");
+        for (const PetBonePlacement& b : PetBones(id)) {
+            slot->Append(*PetPartMesh(id, b.part), Matrix4x4::TRS(b.position, Quaternion::identity(), Vector3::one()));
+        }
+    }
+    return slot;
+}
+
+std::vector<PetBonePlacement> PetBones(int id) {
+    const bool round = RoundPet(id);
+    const float bodyY = round ? 0.2f : 0.2f;
+    std::vector<PetBonePlacement> out;
+    out.push_back({"body", PetPart::Body, {0, bodyY, 0}});
+    out.push_back({"head", PetPart::Head, round ? Vector3{0, bodyY + 0.06f, 0.19f} : Vector3{0, 0.34f, 0.2f}});
+    out.push_back({"tail", PetPart::Tail, round ? Vector3{0, bodyY, -0.2f} : Vector3{0, 0.24f, -0.26f}});
+    const float lx = round ? 0.08f : 0.08f, lz = round ? 0.04f : 0.13f, ly = round ? 0.05f : 0.1f;
+    out.push_back({"legFL", PetPart::Leg, {-lx, ly, lz}});
+    out.push_back({"legFR", PetPart::Leg, {lx, ly, lz}});
+    out.push_back({"legBL", PetPart::Leg, {-lx, ly, round ? -lz : -lz}});
+    out.push_back({"legBR", PetPart::Leg, {lx, ly, round ? -lz : -lz}});
+    return out;
 }
 MeshPtr PickupMesh(PickupKind kind) {
     static std::map<int, MeshPtr> c;

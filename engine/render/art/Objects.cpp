@@ -30,27 +30,49 @@ MaterialPtr ViewConeMaterial(bool playerCone) {
     return m;
 }
 
+namespace {
+
+// One model's bones and meshes (the living and the corpse models share the layout).
+MeshRenderer* BuildRig(Transform* model, const MaterialPtr& skin, bool corpse, CharacterModel& c) {
+    GameObject* body = GameObject::Create("body", model);
+    MeshRenderer* bodyRenderer = AddMesh(body, CharacterBodyMesh(), skin);
+    GameObject* head = GameObject::Create("head", body->transform());
+    head->transform()->SetLocalPosition({0, 0.2f, 0});
+    AddMesh(head, CharacterFaceMesh(corpse), VertexColorMaterial());
+    GameObject* tongue = GameObject::Create("tongue", head->transform());
+    tongue->transform()->SetLocalPosition({0, -0.19f, 0.38f});
+    AddMesh(tongue, TongueMesh(), VertexColorMaterial());
+    for (int s = -1; s <= 1; s += 2) {
+        GameObject* arm = GameObject::Create(s > 0 ? "armL" : "armR", body->transform());
+        arm->transform()->SetLocalPosition({s * 0.4f, 0.02f, 0.02f});
+        AddMesh(arm, CharacterLimbMesh(false), skin);
+        GameObject* leg = GameObject::Create(s > 0 ? "legL" : "legR", model);
+        leg->transform()->SetLocalPosition({s * 0.19f, -0.41f, 0.04f});
+        AddMesh(leg, CharacterLimbMesh(true), skin);
+    }
+    if (!corpse) {
+        c.tongue = tongue;
+        GameObject* hatRoot = GameObject::Create("Hats", head->transform());
+        hatRoot->transform()->SetLocalPosition({0, 0.27f, 0});
+        for (int i = 0; i < kHatCount; ++i) {
+            GameObject* hat = GameObject::Create(HatName(i), hatRoot->transform());
+            AddMesh(hat, HatMesh(i), VertexColorMaterial());
+            hat->SetActive(false);
+            c.hats.push_back(hat);
+        }
+    }
+    return bodyRenderer;
+}
+
+} // namespace
+
 CharacterModel BuildCharacter(const std::string& name, Transform* parent) {
     CharacterModel c;
     c.root = Make(name, parent);
     Transform* root = c.root->transform();
 
     c.alive = GameObject::Create("Alive", root);
-    GameObject* body = GameObject::Create("Body", c.alive->transform());
-    c.body = AddMesh(body, CharacterBodyMesh(), SkinMaterial(0));
-
-    c.tongue = GameObject::Create("Tongue", c.alive->transform());
-    AddMesh(c.tongue, TongueMesh(), VertexColorMaterial());
-    c.tongue->SetActive(false);
-
-    GameObject* hatRoot = GameObject::Create("Hats", c.alive->transform());
-    hatRoot->transform()->SetLocalPosition({0, 0.47f, 0});
-    for (int i = 0; i < kHatCount; ++i) {
-        GameObject* hat = GameObject::Create(HatName(i), hatRoot->transform());
-        AddMesh(hat, HatMesh(i), VertexColorMaterial());
-        hat->SetActive(false);
-        c.hats.push_back(hat);
-    }
+    c.body = BuildRig(c.alive->transform(), SkinMaterial(0), false, c);
 
     c.overSpeedFX = GameObject::Create("OverSpeedFX", c.alive->transform());
     auto trail = std::make_shared<Material>(Color{1.0f, 0.9f, 0.4f, 0.55f}, "Trail");
@@ -62,8 +84,7 @@ CharacterModel BuildCharacter(const std::string& name, Transform* parent) {
     c.overSpeedFX->SetActive(false);
 
     c.dead = GameObject::Create("Dead", root);
-    GameObject* corpse = GameObject::Create("Corpse", c.dead->transform());
-    c.corpse = AddMesh(corpse, CorpseMesh(), SkinMaterial(0));
+    c.corpse = BuildRig(c.dead->transform(), SkinMaterial(0), true, c);
     c.dead->SetActive(false);
 
     c.shadow = GameObject::Create("Shadow", root);
@@ -110,7 +131,18 @@ void ShowHat(CharacterModel& model, int id) {
 GameObject* BuildPet(int id, Transform* parent) {
     GameObject* pet = Make("PET_" + std::to_string(id + 1), parent);
     GameObject* model = GameObject::Create("Model", pet->transform());
-    AddMesh(model, PetMesh(id), VertexColorMaterial())->blobShadowRadius = 0.3f;
+    Transform* body = nullptr;
+    for (const PetBonePlacement& b : PetBones(id)) {
+        // Head and tail ride on the body; the legs stand beside it.
+        const bool onBody = b.part == PetPart::Head || b.part == PetPart::Tail;
+        GameObject* bone = GameObject::Create(b.bone, onBody && body ? body : model->transform());
+        bone->transform()->SetLocalPosition(onBody && body ? b.position - body->localPosition() : b.position);
+        AddMesh(bone, PetPartMesh(id, b.part), VertexColorMaterial());
+        if (b.part == PetPart::Body) {
+            body = bone->transform();
+        }
+    }
+    model->AddComponent<MeshRenderer>()->blobShadowRadius = 0.32f;
     return pet;
 }
 

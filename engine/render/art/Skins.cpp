@@ -141,13 +141,34 @@ std::string SkinName(int id) { return Skins()[static_cast<size_t>(ClampSkin(id))
 Color SkinColor(int id) { return Skins()[static_cast<size_t>(ClampSkin(id))].base; }
 
 TexturePtr SkinTexture(int id) {
-    static std::map<int, TexturePtr> cache;
-    id = ClampSkin(id);
-    auto& slot = cache[id];
-    if (!slot) {
-        slot = MakeSkin(id);
-    }
-    return slot;
+    // Every skin is made at once and copied into one atlas (6 x 3 tiles with wrapped
+    // gutters against filtering bleed), so characters of any skins draw together.
+    static const std::array<TexturePtr, kSkinCount> skins = [] {
+        std::array<TexturePtr, kSkinCount> all;
+        constexpr int tile = 64, gutter = 4, cell = tile + 2 * gutter, cols = 6, rows = 3;
+        auto atlas = std::make_shared<Texture>(cols * cell, rows * cell, Color::white(), "SkinAtlas");
+        atlas->repeat = false;
+        const float w = static_cast<float>(atlas->width()), h = static_cast<float>(atlas->height());
+        for (int i = 0; i < kSkinCount; ++i) {
+            all[static_cast<size_t>(i)] = MakeSkin(i);
+            const Texture& t = *all[static_cast<size_t>(i)];
+            const int col = i % cols, row = i / cols;
+            for (int gy = -gutter; gy < tile + gutter; ++gy) {
+                for (int gx = -gutter; gx < tile + gutter; ++gx) {
+                    atlas->SetPixel(col * cell + gutter + gx, row * cell + gutter + gy,
+                                    t.GetPixel((gx + tile) % tile, (gy + tile) % tile));
+                }
+            }
+            Texture& skin = *all[static_cast<size_t>(i)];
+            skin.atlas = atlas;
+            skin.atlasOffset = {static_cast<float>(col * cell + gutter) / w,
+                                (h - static_cast<float>(row * cell + gutter + tile)) / h};
+            skin.atlasScale = {tile / w, tile / h};
+        }
+        atlas->Apply();
+        return all;
+    }();
+    return skins[static_cast<size_t>(ClampSkin(id))];
 }
 
 MaterialPtr SkinMaterial(int skin) {

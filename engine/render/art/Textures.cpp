@@ -234,7 +234,7 @@ TexturePtr SkinIcon(int id) {
     static std::map<int, TexturePtr> c;
     auto& slot = c[id];
     if (!slot) {
-        slot = IconOf(*CharacterBodyMesh(), SkinTexture(id).get(), 200, 12, "SkinIcon");
+        slot = IconOf(*CharacterPreviewMesh(), SkinTexture(id).get(), 200, 12, "SkinIcon");
     }
     return slot;
 }

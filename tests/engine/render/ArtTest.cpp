@@ -93,3 +93,57 @@ TEST(Icons, EveryShopItemAndCurrencyHasAVisibleIcon) {
 }
 
 } // namespace
+
+#include "engine/render/Camera.h"
+#include "engine/render/FramePlan.h"
+
+namespace {
+
+TEST(CharacterModel, CarriesTheAnimatorBonesOnBothModels) {
+    World world;
+    art::CharacterModel c = art::BuildCharacter("Hider");
+    for (GameObject* model : {c.alive, c.dead}) {
+        for (const char* bone : {"body", "body/head", "body/head/tongue", "body/armL", "body/armR", "legL", "legR"}) {
+            EXPECT_NE(model->transform()->Find(bone), nullptr) << model->name() << " lacks " << bone;
+        }
+    }
+    // Arms and feet wear the body's own material, so one skin change reaches them.
+    auto* arm = c.alive->transform()->Find("body/armL")->gameObject()->GetComponent<MeshRenderer>();
+    EXPECT_EQ(arm->materials[0], c.body->materials[0]);
+}
+
+TEST(SkinAtlas, CharactersInDifferentSkinsDrawTogether) {
+    World world;
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 8, -8});
+    cam->transform()->SetEulerAngles({45, 0, 0});
+    auto* camera = cam->AddComponent<Camera>();
+    for (int i = 0; i < 4; ++i) {
+        art::CharacterModel c = art::BuildCharacter("C");
+        c.root->transform()->SetPosition({static_cast<float>(i) * 1.5f - 2.0f, 0.5f, 0});
+        art::ApplySkin(c, i * 5); // flat and patterned skins
+    }
+    FrameBuilder builder;
+    FramePlan plan;
+    builder.Build(world, camera, 1.0f, plan);
+    const DrawBatch* bodies = nullptr;
+    for (const auto& b : plan.batches) {
+        if (b.key.mesh == art::CharacterBodyMesh().get()) {
+            ASSERT_EQ(bodies, nullptr) << "bodies split over several draws";
+            bodies = &b;
+        }
+    }
+    ASSERT_NE(bodies, nullptr);
+    EXPECT_EQ(bodies->instanceCount, 4);
+    EXPECT_EQ(bodies->texture, art::SkinTexture(0)->atlas);
+    // Each instance samples its own skin's rectangle of the atlas.
+    std::set<std::pair<float, float>> rects;
+    for (int i = 0; i < 4; ++i) {
+        const InstanceData& d = plan.instances[static_cast<size_t>(bodies->firstInstance + i)];
+        rects.insert({d.uvOffsetScale[0], d.uvOffsetScale[1]});
+        EXPECT_LT(d.uvOffsetScale[2], 0.2f);
+    }
+    EXPECT_EQ(rects.size(), 4u);
+}
+
+} // namespace
