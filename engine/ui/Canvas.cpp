@@ -1,0 +1,77 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Canvas* Canvas::Create(const std::string& name, Scene* scene, int sortingOrder) {
+    GameObject* go = GameObject::Create(name, scene);
+    go->AddComponent<RectTransform>();
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+float Canvas::ScaleFor(Vector2 screenSize) {
+    if (screenSize.x <= 0.0f || screenSize.y <= 0.0f) {
+        return 1.0f;
+    }
+    return std::min(screenSize.x / referenceWidth, screenSize.y / referenceHeight);
+}
+
+float Canvas::scaleFactor() const {
+    return ScaleFor(EventSystem::Get().screenSize());
+}
+
+Vector2 Canvas::size() const {
+    const Vector2 screen = EventSystem::Get().screenSize();
+    const float s = ScaleFor(screen);
+    if (screen.x <= 0.0f || screen.y <= 0.0f) {
+        return {referenceWidth, referenceHeight};
+    }
+    return {screen.x / s, screen.y / s};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
+    const Vector2 screenSize = EventSystem::Get().screenSize();
+    const float s = ScaleFor(screenSize);
+    return {screen.x / s, (screenSize.y - screen.y) / s};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 canvas) const {
+    const Vector2 screenSize = EventSystem::Get().screenSize();
+    const float s = ScaleFor(screenSize);
+    return {canvas.x * s, screenSize.y - canvas.y * s};
+}
+
+RectTransform* Canvas::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+bool Canvas::isRootCanvas() const {
+    return gameObject() && transform()->parent() == nullptr;
+}
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) {
+        gameObject()->AddComponent<RectTransform>();
+    }
+}
+
+void Canvas::OnEnable() {
+    enabledSequence = EventSystem::Get().NextCanvasSequence();
+    EventSystem::Get().AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+    if (World::Exists()) {
+        EventSystem::Get().RemoveCanvas(this);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,265 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+struct WalkState {
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+    bool interactable = true;
+    bool clipped = false;
+    Rect clip;
+};
+
+Rect Intersect(Rect a, Rect b) {
+    const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect Bounds(const RectTransform* rt) {
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector3& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Walk(Transform* t, Canvas* canvas, WalkState state, std::vector<UiDrawItem>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) {
+        return;
+    }
+    RectTransform* rt = nullptr;
+    for (const auto& c : go->Components()) {
+        if (auto* r = dynamic_cast<RectTransform*>(c.get())) {
+            rt = r;
+            rt->Sync();
+            break;
+        }
+    }
+    for (const auto& c : go->Components()) {
+        if (!c->enabled()) {
+            continue;
+        }
+        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+            state.alpha *= Mathf::Clamp01(group->alpha);
+            state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+            state.interactable = state.interactable && group->interactable;
+        } else if (dynamic_cast<RectMask*>(c.get()) && rt) {
+            const Rect b = Bounds(rt);
+            state.clip = state.clipped ? Intersect(state.clip, b) : b;
+            state.clipped = true;
+        }
+    }
+    for (const auto& c : go->Components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) {
+            out.push_back({g, canvas, state.alpha, state.blocksRaycasts, state.interactable, state.clipped,
+                           state.clip});
+        }
+    }
+    for (Transform* child : t->Children()) {
+        Walk(child, canvas, state, out);
+    }
+}
+} // namespace
+
+EventSystem& EventSystem::Get() {
+    return World::Current().Service<EventSystem>();
+}
+
+void EventSystem::SetScreenSize(Vector2 size) {
+    if (size.x > 0.0f && size.y > 0.0f) {
+        screen = size;
+    }
+}
+
+void EventSystem::AddCanvas(Canvas* canvas) {
+    if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) {
+        canvases.push_back(canvas);
+    }
+}
+
+void EventSystem::RemoveCanvas(Canvas* canvas) {
+    canvases.erase(std::remove(canvases.begin(), canvases.end(), canvas), canvases.end());
+}
+
+std::vector<Canvas*> EventSystem::RootCanvases() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : canvases) {
+        if (c->isRootCanvas() && c->isActiveAndEnabled()) {
+            roots.push_back(c);
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->enableOrder() < b->enableOrder();
+    });
+    return roots;
+}
+
+void EventSystem::CollectDrawItems(std::vector<UiDrawItem>& out) const {
+    out.clear();
+    for (Canvas* canvas : RootCanvases()) {
+        Walk(canvas->transform(), canvas, WalkState{}, out);
+    }
+}
+
+const UiDrawItem* EventSystem::TopmostHit(Vector2 screenPosition,
+                                          const std::vector<UiDrawItem>& items) const {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->blocksRaycasts) {
+            continue;
+        }
+        const Vector2 p = it->canvas->ScreenToCanvas(screenPosition);
+        if (it->clipped && !it->clipRect.Contains(p)) {
+            continue;
+        }
+        if (it->graphic->Raycast(p)) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+Graphic* EventSystem::Raycast(Vector2 screenPosition) const {
+    CollectDrawItems(scratch);
+    const UiDrawItem* hit = TopmostHit(screenPosition, scratch);
+    return hit ? hit->graphic : nullptr;
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPosition) const {
+    CollectDrawItems(scratch);
+    std::vector<Graphic*> hits;
+    for (auto it = scratch.rbegin(); it != scratch.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->blocksRaycasts) {
+            continue;
+        }
+        const Vector2 p = it->canvas->ScreenToCanvas(screenPosition);
+        if ((!it->clipped || it->clipRect.Contains(p)) && it->graphic->Raycast(p)) {
+            hits.push_back(it->graphic);
+        }
+    }
+    return hits;
+}
+
+PointerHandler* EventSystem::AsHandler(Component* c) {
+    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
+
+Component* EventSystem::HandlerFor(Graphic* hit) {
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+        for (const auto& c : t->gameObject()->Components()) {
+            if (c->isActiveAndEnabled() && AsHandler(c.get())) {
+                return c.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+void EventSystem::PointerDown(int64_t pointerId, Vector2 screenPosition) {
+    if (presses.count(pointerId)) {
+        PointerUp(pointerId, screenPosition); // a lost release: finish the old press first
+    }
+    CollectDrawItems(scratch);
+    const UiDrawItem* hit = TopmostHit(screenPosition, scratch);
+    if (!hit) {
+        return;
+    }
+    Component* handler = HandlerFor(hit->graphic);
+    if (!handler) {
+        return; // blocked by a plain raycast target
+    }
+    PointerEventData data;
+    data.pointerId = pointerId;
+    data.screenPosition = screenPosition;
+    data.canvasPosition = hit->canvas->ScreenToCanvas(screenPosition);
+    data.pressCanvasPosition = data.canvasPosition;
+    data.canvas = hit->canvas;
+    presses[pointerId] = Press{handler, hit->canvas, data.canvasPosition};
+    AsHandler(handler)->OnPointerDown(data);
+}
+
+void EventSystem::PointerMove(int64_t pointerId, Vector2 screenPosition) {
+    auto it = presses.find(pointerId);
+    if (it == presses.end()) {
+        return;
+    }
+    Component* handler = it->second.handler.get();
+    Canvas* canvas = it->second.canvas.get();
+    if (!handler || !canvas) {
+        presses.erase(it);
+        return;
+    }
+    PointerEventData data;
+    data.pointerId = pointerId;
+    data.screenPosition = screenPosition;
+    data.canvasPosition = canvas->ScreenToCanvas(screenPosition);
+    data.pressCanvasPosition = it->second.pressCanvasPosition;
+    data.canvas = canvas;
+    AsHandler(handler)->OnDrag(data);
+}
+
+void EventSystem::PointerUp(int64_t pointerId, Vector2 screenPosition) {
+    auto it = presses.find(pointerId);
+    if (it == presses.end()) {
+        return;
+    }
+    const Press press = it->second;
+    presses.erase(it);
+    Component* handler = press.handler.get();
+    Canvas* canvas = press.canvas.get();
+    if (!handler || !canvas) {
+        return;
+    }
+    PointerEventData data;
+    data.pointerId = pointerId;
+    data.screenPosition = screenPosition;
+    data.canvasPosition = canvas->ScreenToCanvas(screenPosition);
+    data.pressCanvasPosition = press.pressCanvasPosition;
+    data.canvas = canvas;
+    if (handler->isActiveAndEnabled()) {
+        CollectDrawItems(scratch);
+        const UiDrawItem* hit = TopmostHit(screenPosition, scratch);
+        data.overPressedElement = hit && HandlerFor(hit->graphic) == handler;
+    }
+    AsHandler(handler)->OnPointerUp(data);
+}
+
+void EventSystem::CancelAll() {
+    auto pending = presses;
+    presses.clear();
+    for (auto& [id, press] : pending) {
+        Component* handler = press.handler.get();
+        Canvas* canvas = press.canvas.get();
+        if (handler && canvas) {
+            PointerEventData data;
+            data.pointerId = id;
+            data.canvas = canvas;
+            data.pressCanvasPosition = press.pressCanvasPosition;
+            data.canvasPosition = press.pressCanvasPosition;
+            AsHandler(handler)->OnPointerUp(data);
+        }
+    }
+}
+
+Component* EventSystem::PressedBy(int64_t pointerId) const {
+    auto it = presses.find(pointerId);
+    return it == presses.end() ? nullptr : it->second.handler.get();
+}
+
+} // namespace engine

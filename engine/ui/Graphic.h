@@ -1,0 +1,43 @@
+#pragma once
+// Base of everything the UI draws (Image, Text). A graphic fills the
+// rectangle of its RectTransform; its mesh is made in the element's own space
+// and the renderer places it on the canvas.
+#include "engine/core/Component.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiTypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class RectTransform;
+
+class Graphic : public Component {
+public:
+    /// Colour with alpha; multiplied into the sprite or text.
+    Color color = Color::white();
+    /// Whether the graphic takes the pointer. A raycast target blocks what lies
+    /// below it, even without a button.
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+
+    /// Colour the renderer uses: color times the state tint (buttons set the tint).
+    Color drawColor() const { return Multiply(color, tint); }
+    void SetTint(Color value) { tint = value; }
+    Color stateTint() const { return tint; }
+
+    /// Appends the graphic's triangles (3 vertices each) in its own space, coloured
+    /// with drawColor() times alpha.
+    virtual void PopulateMesh(std::vector<UiVertex>& out, float alpha) = 0;
+    /// The texture the mesh samples.
+    virtual const std::shared_ptr<Texture>& mainTexture() const { return Texture::White(); }
+    /// Whether a canvas point hits this graphic (inside its rectangle).
+    virtual bool Raycast(Vector2 canvasPoint) const;
+
+private:
+    Color tint = Color::white();
+};
+
+} // namespace engine

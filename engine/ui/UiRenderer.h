@@ -1,0 +1,25 @@
+#pragma once
+// Draws every root canvas over the 3D frame with OpenGL 3.3 core (shaders
+// that also build as GLSL ES 3.00): graphics in draw order, consecutive ones
+// sharing a texture and clip merged into one draw call. GPU objects are made
+// again after a context loss (Window::contextGeneration).
+#include <memory>
+
+namespace engine {
+
+class Window;
+class World;
+
+class UiRenderer {
+public:
+    /// Adds the UI drawing to the world's Render phase. Call it after the 3D
+    /// renderer's Attach so the UI lands on top. Also keeps the UI's screen size
+    /// in step with the window. Returns the system id (World::RemoveSystem).
+    static int Attach(World& world, Window& window);
+
+    /// Draw calls and triangles of the last UI frame.
+    static int lastDrawCalls();
+    static int lastTriangles();
+};
+
+} // namespace engine
