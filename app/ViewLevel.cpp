@@ -13,6 +13,7 @@
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/level/LevelProp.h"
@@ -20,6 +21,14 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/art/Art.h"
+#include "engine/render/art/Canvas2D.h"
+#include "engine/render/art/UiIcons.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -441,6 +450,92 @@ void BuildShowcase(Transform** playerOut) {
     *playerOut = player->transform();
 }
 
+// A rounded white panel that stretches without blurring its corners.
+std::shared_ptr<Sprite> PanelSprite() {
+    static std::shared_ptr<Sprite> sprite = [] {
+        auto tex = std::make_shared<Texture2D>(64, 64, Color::clear(), "Panel");
+        art::Canvas2D c(*tex);
+        c.RoundRect(1, 1, 63, 63, 22, Color::white());
+        auto s = art::AsSprite(tex);
+        s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = 24;
+        return s;
+    }();
+    return sprite;
+}
+
+// An element placed by its lower-left corner on the 1080x1920 canvas, anchored to a screen corner.
+RectTransform* PlaceUi(GameObject* go, Vector2 anchor, Vector2 pos, Vector2 size) {
+    auto* rt = go->GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = anchor;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+Image* Panel(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size, Color color) {
+    GameObject* go = CreateUiObject(name, parent);
+    auto* img = go->AddComponent<Image>();
+    img->sprite = PanelSprite();
+    img->type = Image::Type::Sliced;
+    img->color = color;
+    PlaceUi(go, anchor, pos, size);
+    return img;
+}
+
+Image* Icon(Transform* parent, const TexturePtr& texture, Vector2 pos, float size) {
+    GameObject* go = CreateUiObject("Icon", parent);
+    auto* img = go->AddComponent<Image>();
+    img->sprite = art::AsSprite(texture);
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    PlaceUi(go, {0, 0}, pos, {size, size});
+    return img;
+}
+
+Text* Label(Transform* parent, const std::string& text, Vector2 anchor, Vector2 pos, Vector2 size, int fontSize,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    GameObject* go = CreateUiObject("Label", parent);
+    auto* t = go->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = align;
+    t->outline = true;
+    t->outlineColor = {0.2f, 0.16f, 0.32f, 1};
+    t->outlineWidth = 4;
+    t->raycastTarget = false;
+    PlaceUi(go, anchor, pos, size);
+    return t;
+}
+
+// The lobby-style overlay: currencies, the level title, the role, shop buttons and play.
+void BuildHud(int level) {
+    Canvas* canvas = Canvas::Create("HUD");
+    Transform* root = canvas->transform();
+    const Color glass{1, 1, 1, 0.88f};
+    Image* gold = Panel(root, "Gold", {0, 1}, {28, -28}, {330, 104}, glass);
+    Icon(gold->transform(), art::CurrencyIcon(art::Currency::Gold), {10, 8}, 88);
+    Label(gold->transform(), "1250", {0, 0}, {104, 0}, {210, 104}, 56, TextAnchor::MiddleLeft);
+    Image* keys = Panel(root, "Keys", {1, 1}, {-28, -28}, {250, 104}, glass);
+    Icon(keys->transform(), art::CurrencyIcon(art::Currency::Key), {10, 8}, 88);
+    Label(keys->transform(), "3", {0, 0}, {110, 0}, {120, 104}, 56, TextAnchor::MiddleLeft);
+    Label(root, Format("关卡 {0}", level), {0.5f, 1}, {0, -160}, {600, 110}, 80);
+    Image* role = Panel(root, "Role", {0.5f, 1}, {0, -286}, {360, 92}, Color{0.36f, 0.62f, 1.0f, 0.92f});
+    Label(role->transform(), "躲藏者", {0, 0}, {0, 0}, {360, 92}, 52);
+
+    const char* names[3] = {"商店", "皮肤", "宠物"};
+    const TexturePtr icons[3] = {art::HatIcon(1), art::SkinIcon(13), art::PetIcon(0)};
+    for (int i = 0; i < 3; ++i) {
+        Image* b = Panel(root, names[i], {0.5f, 0}, {static_cast<float>(i - 1) * 250.0f, 300}, {210, 210}, glass);
+        b->gameObject()->AddComponent<Button>();
+        Icon(b->transform(), icons[i], {35, 58}, 140);
+        Label(b->transform(), names[i], {0, 0}, {0, 6}, {210, 64}, 44);
+    }
+    Image* play = Panel(root, "Play", {0.5f, 0}, {0, 80}, {600, 170}, Color{0.38f, 0.84f, 0.36f, 1});
+    play->gameObject()->AddComponent<Button>();
+    Label(play->transform(), "开始游戏", {0, 0}, {0, 0}, {600, 170}, 76);
+}
+
 } // namespace
 
 int RunViewLevel(int level, const ViewOptions& options) {
@@ -475,20 +570,24 @@ int RunViewLevel(int level, const ViewOptions& options) {
                                      follow->target = player;
                                      cam->transform()->SetPosition(player->position() + follow->offset);
                                      cam->transform()->SetEulerAngles({46, 0, 0});
+                                     BuildHud(level);
                                  }});
     world.LoadScene(0);
     Renderer& renderer = Renderer::Attach(world, *window);
+    UiRenderer::Attach(world, *window);
     int maxDrawCalls = 0, maxTriangles = 0;
     WindowedDriver driver(world, *window);
     driver.fixedFrameTime = options.frameTime;
     driver.afterFrame = [&] {
-        maxDrawCalls = std::max(maxDrawCalls, renderer.lastFrameStats().drawCalls);
+        maxDrawCalls = std::max(maxDrawCalls, renderer.lastFrameStats().drawCalls + UiRenderer::lastDrawCalls());
         maxTriangles = std::max(maxTriangles, renderer.lastFrameStats().triangles);
     };
     const int frames = driver.Run(options.frames, options.screenshot);
     const RenderStats& last = renderer.lastFrameStats();
-    std::printf("view-level %d: frames=%d drawCalls=%d maxDrawCalls=%d triangles=%d maxTriangles=%d instances=%d\n",
-                level, frames, last.drawCalls, maxDrawCalls, last.triangles, maxTriangles, last.instances);
+    std::printf("view-level %d: frames=%d drawCalls=%d uiDrawCalls=%d maxDrawCalls=%d triangles=%d "
+                "maxTriangles=%d instances=%d\n",
+                level, frames, last.drawCalls, UiRenderer::lastDrawCalls(), maxDrawCalls, last.triangles, maxTriangles,
+                last.instances);
     std::fflush(stdout);
     return Log::ErrorCount() == 0 ? 0 : 1;
 }

@@ -23,7 +23,7 @@ constexpr int kSpriteLayer = 1;
 
 TexturePtr MakeShadowTexture() {
     const int n = 64;
-    auto tex = std::make_shared<Texture>(n, n, Color::clear(), "BlobShadow");
+    auto tex = std::make_shared<Texture2D>(n, n, Color::clear(), "BlobShadow");
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
@@ -53,7 +53,7 @@ bool BatchKey::operator<(const BatchKey& o) const {
         return subMesh < o.subMesh;
     }
     if (texture != o.texture) {
-        return std::less<const Texture*>()(texture, o.texture);
+        return std::less<const Texture2D*>()(texture, o.texture);
     }
     return flags < o.flags;
 }
@@ -188,7 +188,7 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
             Vector2 offset = m->mainTextureOffset, scale = m->mainTextureScale;
             if (*texture && (*texture)->atlas) {
                 // Draw from the shared atlas: its rectangle composed with the material's own offset and scale.
-                const Texture& t = **texture;
+                const Texture2D& t = **texture;
                 offset = t.atlasOffset + Vector2{t.atlasScale.x * offset.x, t.atlasScale.y * offset.y};
                 scale = {t.atlasScale.x * scale.x, t.atlasScale.y * scale.y};
                 texture = &t.atlas;

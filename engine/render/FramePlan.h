@@ -34,7 +34,7 @@ struct BatchKey {
     int layer = 0; // within a queue, lower layers draw first (decals: level, sprites, shadows)
     const Mesh* mesh = nullptr;
     int subMesh = 0;
-    const Texture* texture = nullptr;
+    const Texture2D* texture = nullptr;
     uint8_t flags = 0; // Material state bits (unlit, double sided, additive)
 
     static uint8_t FlagsOf(const Material& m) {

@@ -16,7 +16,7 @@ TexturePtr MakeStyleTexture(const std::string& style) {
     using Procedural::Hash;
     using Procedural::ValueNoise;
     const int n = 64;
-    auto tex = std::make_shared<Texture>(n, n, Color::white(), style);
+    auto tex = std::make_shared<Texture2D>(n, n, Color::white(), style);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);

@@ -22,7 +22,7 @@ struct Renderer::GpuMesh {
 };
 
 struct Renderer::GpuTexture {
-    std::weak_ptr<Texture> owner;
+    std::weak_ptr<Texture2D> owner;
     GLuint id = 0;
     uint64_t version = 0;
 };
@@ -240,7 +240,7 @@ unsigned Renderer::TextureId(const TexturePtr& texture) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      flipped.data());
-        const bool linear = texture->filter == Texture::Filter::Linear;
+        const bool linear = texture->filter == Texture2D::Filter::Linear;
         if (texture->mipmaps) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }

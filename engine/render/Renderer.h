@@ -50,7 +50,7 @@ private:
     std::unique_ptr<Gl> gl;
     int glGeneration = 0;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
-    std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures;
+    std::unordered_map<const Texture2D*, std::unique_ptr<GpuTexture>> textures;
     int frameCount = 0;
 };
 

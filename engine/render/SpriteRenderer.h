@@ -6,7 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 

@@ -1,17 +1,17 @@
 #pragma once
 // A tiny anti-aliased painter for procedural textures and icons: circles,
-// rings, rounded rectangles, polygons and strokes blended over a Texture.
+// rings, rounded rectangles, polygons and strokes blended over a Texture2D.
 // Coordinates are in pixels, y down.
 #include <vector>
 
 #include "engine/math/Vector.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine::art {
 
 class Canvas2D {
 public:
-    explicit Canvas2D(Texture& target) : tex(target) {}
+    explicit Canvas2D(Texture2D& target) : tex(target) {}
 
     void Clear(Color c);
     void Circle(float cx, float cy, float r, Color c);
@@ -28,7 +28,7 @@ private:
     template <typename Coverage>
     void Fill(float x0, float y0, float x1, float y1, Color c, Coverage coverage);
     void Blend(int x, int y, Color c, float coverage);
-    Texture& tex;
+    Texture2D& tex;
 };
 
 } // namespace engine::art

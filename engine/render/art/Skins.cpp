@@ -46,7 +46,7 @@ int ClampSkin(int id) { return id < 0 ? 0 : (id >= kSkinCount ? kSkinCount - 1 :
 TexturePtr MakeSkin(int id) {
     const SkinDef& d = Skins()[static_cast<size_t>(id)];
     const int n = 64;
-    auto tex = std::make_shared<Texture>(n, n, d.base, d.name);
+    auto tex = std::make_shared<Texture2D>(n, n, d.base, d.name);
     if (id < kFlatSkinCount) {
         // Flat colours still get a faint speckle so large bodies don't look plastic.
         for (int y = 0; y < n; ++y) {
@@ -146,12 +146,12 @@ TexturePtr SkinTexture(int id) {
     static const std::array<TexturePtr, kSkinCount> skins = [] {
         std::array<TexturePtr, kSkinCount> all;
         constexpr int tile = 64, gutter = 4, cell = tile + 2 * gutter, cols = 6, rows = 3;
-        auto atlas = std::make_shared<Texture>(cols * cell, rows * cell, Color::white(), "SkinAtlas");
+        auto atlas = std::make_shared<Texture2D>(cols * cell, rows * cell, Color::white(), "SkinAtlas");
         atlas->repeat = false;
         const float w = static_cast<float>(atlas->width()), h = static_cast<float>(atlas->height());
         for (int i = 0; i < kSkinCount; ++i) {
             all[static_cast<size_t>(i)] = MakeSkin(i);
-            const Texture& t = *all[static_cast<size_t>(i)];
+            const Texture2D& t = *all[static_cast<size_t>(i)];
             const int col = i % cols, row = i / cols;
             for (int gy = -gutter; gy < tile + gutter; ++gy) {
                 for (int gx = -gutter; gx < tile + gutter; ++gx) {
@@ -159,7 +159,7 @@ TexturePtr SkinTexture(int id) {
                                     t.GetPixel((gx + tile) % tile, (gy + tile) % tile));
                 }
             }
-            Texture& skin = *all[static_cast<size_t>(i)];
+            Texture2D& skin = *all[static_cast<size_t>(i)];
             skin.atlas = atlas;
             skin.atlasOffset = {static_cast<float>(col * cell + gutter) / w,
                                 (h - static_cast<float>(row * cell + gutter + tile)) / h};

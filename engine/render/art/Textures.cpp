@@ -24,7 +24,7 @@ TexturePtr Once(std::map<int, TexturePtr>& cache, int key, TexturePtr (*make)(in
 
 // Draws a mesh into an icon: yaw/pitch view, fit to the icon, z-buffered,
 // hemisphere + sun shading; material colour and texture apply by vertex weight.
-void RasterMesh(Texture& tex, const Mesh& mesh, const Texture* skin, float yaw, float pitch) {
+void RasterMesh(Texture2D& tex, const Mesh& mesh, const Texture2D* skin, float yaw, float pitch) {
     const int n = tex.width();
     const Quaternion view = Quaternion::Inverse(Quaternion::Euler(pitch, yaw, 0));
     const auto& pos = mesh.vertices();
@@ -125,15 +125,15 @@ void RasterMesh(Texture& tex, const Mesh& mesh, const Texture* skin, float yaw, 
     tex.Apply();
 }
 
-TexturePtr IconOf(const Mesh& mesh, const Texture* skin, float yaw, float pitch, const char* name) {
-    auto tex = std::make_shared<Texture>(128, 128, Color::clear(), name);
+TexturePtr IconOf(const Mesh& mesh, const Texture2D* skin, float yaw, float pitch, const char* name) {
+    auto tex = std::make_shared<Texture2D>(128, 128, Color::clear(), name);
     tex->mipmaps = true;
     RasterMesh(*tex, mesh, skin, yaw, pitch);
     return tex;
 }
 
 TexturePtr MakeFootprint(int) {
-    auto tex = std::make_shared<Texture>(32, 48, Color{1, 1, 1, 0}, "Footprint");
+    auto tex = std::make_shared<Texture2D>(32, 48, Color{1, 1, 1, 0}, "Footprint");
     Canvas2D c(*tex);
     c.Ellipse(16, 30, 9, 14, Color::white());
     for (int i = 0; i < 4; ++i) {
@@ -144,7 +144,7 @@ TexturePtr MakeFootprint(int) {
 }
 
 TexturePtr MakeSuspicion(int alerted) {
-    auto tex = std::make_shared<Texture>(64, 64, Color::clear(), alerted ? "Alert" : "Suspicious");
+    auto tex = std::make_shared<Texture2D>(64, 64, Color::clear(), alerted ? "Alert" : "Suspicious");
     Canvas2D c(*tex);
     const Color bubble = alerted ? Color{1.0f, 0.32f, 0.28f} : Color{1.0f, 0.82f, 0.2f};
     c.Circle(32, 28, 24, Color::white());
@@ -169,7 +169,7 @@ TexturePtr MakeSuspicion(int alerted) {
 
 TexturePtr MakeShaftTexture(int) {
     const int n = 32;
-    auto tex = std::make_shared<Texture>(n, n, Color::white(), "LightShaft");
+    auto tex = std::make_shared<Texture2D>(n, n, Color::white(), "LightShaft");
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const float streak = 0.55f + 0.45f * Procedural::ValueNoise(x / 4.0f, y / 16.0f, 8, 31);
@@ -182,7 +182,7 @@ TexturePtr MakeShaftTexture(int) {
 }
 
 TexturePtr MakeCurrency(int which) {
-    auto tex = std::make_shared<Texture>(128, 128, Color::clear(), which == 0 ? "GoldIcon" : "KeyIcon");
+    auto tex = std::make_shared<Texture2D>(128, 128, Color::clear(), which == 0 ? "GoldIcon" : "KeyIcon");
     Canvas2D c(*tex);
     if (which == 0) {
         c.Circle(64, 64, 54, {0.85f, 0.55f, 0.1f});

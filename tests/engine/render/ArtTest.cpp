@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-int DistinctColours(const Texture& t) {
+int DistinctColours(const Texture2D& t) {
     std::set<uint32_t> colours;
     const auto& p = t.pixels();
     for (size_t i = 0; i + 3 < p.size(); i += 4) {
@@ -19,7 +19,7 @@ int DistinctColours(const Texture& t) {
 }
 
 TEST(Skins, EighteenDistinctSkinsPatternedOnesCarryTwoColours) {
-    std::set<const Texture*> seen;
+    std::set<const Texture2D*> seen;
     for (int id = 0; id < art::kSkinCount; ++id) {
         TexturePtr t = art::SkinTexture(id);
         ASSERT_TRUE(t);
@@ -36,8 +36,8 @@ TEST(Skins, EighteenDistinctSkinsPatternedOnesCarryTwoColours) {
     EXPECT_EQ(art::SkinTexture(99), art::SkinTexture(17)); // out of range clamps
 }
 
-TEST(Texture, PicturesAreUprightInTextureSpace) {
-    Texture t(2, 2, Color::black());
+TEST(Texture2D, PicturesAreUprightInTextureSpace) {
+    Texture2D t(2, 2, Color::black());
     t.SetPixel(0, 0, Color::white()); // top-left pixel
     EXPECT_EQ(t.Sample(0.1f, 0.9f), Color::white());
     EXPECT_EQ(t.Sample(0.1f, 0.1f), Color::black());

@@ -13,12 +13,12 @@
 
 namespace engine {
 
-class Texture {
+class Texture2D {
 public:
     enum class Filter { Nearest, Linear };
 
     /// A width x height image filled with one colour; sizes below 1 become 1.
-    Texture(int width, int height, Color fill = Color::white(), std::string name = {});
+    Texture2D(int width, int height, Color fill = Color::white(), std::string name = {});
 
     int width() const { return w; }
     int height() const { return h; }
@@ -30,7 +30,7 @@ public:
     /// When set, the same picture also sits in `atlas` at the uv rectangle
     /// (atlasOffset, atlasScale); the renderer then draws from the atlas so objects
     /// with different skins still batch into one draw. Such textures don't repeat.
-    std::shared_ptr<Texture> atlas;
+    std::shared_ptr<Texture2D> atlas;
     Vector2 atlasOffset{0, 0};
     Vector2 atlasScale{1, 1};
 
@@ -48,6 +48,6 @@ private:
     uint64_t changeVersion = 1;
 };
 
-using TexturePtr = std::shared_ptr<Texture>;
+using TexturePtr = std::shared_ptr<Texture2D>;
 
 } // namespace engine
