@@ -208,10 +208,10 @@ void CoroutineScheduler::Tick() {
             due = true;
             break;
         case WaitKind::GameTime:
-            due = t.time >= p.until - 1e-9;
+            due = t.time >= p.until - 1e-6;
             break;
         case WaitKind::RealTime:
-            due = t.realtime >= p.until - 1e-9;
+            due = t.realtime >= p.until - 1e-6;
             break;
         case WaitKind::Condition:
             due = !p.condition || p.condition();

@@ -55,7 +55,7 @@ void DelayedCalls::Tick() {
     // Collect what is due first: a call may schedule or cancel others.
     std::vector<uint64_t> due;
     for (const auto& c : calls) {
-        if (!c.cancelled && c.due <= now + 1e-9) {
+        if (!c.cancelled && c.due <= now + 1e-6) {
             due.push_back(c.order);
         }
     }

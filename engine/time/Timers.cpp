@@ -73,7 +73,7 @@ void Timers::Tick() {
     TimerState& s = State();
     const size_t count = s.timers.size();
     for (size_t i = 0; i < count && i < s.timers.size(); ++i) {
-        if (s.timers[i].done || Now(s.timers[i].clock) < s.timers[i].due - 1e-9) {
+        if (s.timers[i].done || Now(s.timers[i].clock) < s.timers[i].due - 1e-6) {
             continue;
         }
         Timer& t = s.timers[i];

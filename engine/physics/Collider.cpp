@@ -1,0 +1,36 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+} // namespace
+
+bool ColliderShape::operator==(const ColliderShape& o) const {
+    return kind == o.kind && Same(position, o.position) && rotation.x == o.rotation.x &&
+           rotation.y == o.rotation.y && rotation.z == o.rotation.z && rotation.w == o.rotation.w &&
+           Same(halfExtents, o.halfExtents) && radius == o.radius && halfHeight == o.halfHeight &&
+           Same(scale, o.scale) && mesh == o.mesh && meshVersion == o.meshVersion;
+}
+
+Collider::~Collider() {
+    if (physicsWorld) {
+        physicsWorld->Remove(this);
+    }
+}
+
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Add(this);
+}
+
+void Collider::OnDisable() {
+    if (physicsWorld) {
+        physicsWorld->Remove(this);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,611 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <btBulletCollisionCommon.h>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btTransform ToBt(Vector3 p, Quaternion q) {
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
+}
+
+// Bullet keeps a collision margin inside boxes; thin boxes need a smaller one.
+constexpr float kBoxMargin = 0.04f;
+
+bool LayerPasses(const Collider* c, int mask) {
+    const int layer = c->gameObject()->layer;
+    return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
+}
+
+} // namespace
+
+struct PhysicsWorld::Body {
+    Collider* collider = nullptr;
+    ColliderShape shape;
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::shared_ptr<const MeshShapeData> meshData;
+    // Exact world geometry for the ray tests.
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    Vector3 center;
+    Vector3 axis[3];
+    Vector3 halfExtents;
+    Vector3 p0, p1; // capsule segment ends (equal for a sphere)
+    float radius = 0.0f;
+    Vector3 aabbMin, aabbMax;
+
+    /// Strictly inside the solid (meshes have none).
+    bool Contains(Vector3 p) const {
+        if (kind == ColliderShape::Kind::Box) {
+            const Vector3 d = p - center;
+            return std::fabs(Vector3::Dot(d, axis[0])) < halfExtents.x &&
+                   std::fabs(Vector3::Dot(d, axis[1])) < halfExtents.y &&
+                   std::fabs(Vector3::Dot(d, axis[2])) < halfExtents.z;
+        }
+        if (kind == ColliderShape::Kind::Capsule) {
+            const Vector3 ba = p1 - p0;
+            const float baba = Vector3::Dot(ba, ba);
+            const float t = baba > 0.0f ? Mathf::Clamp01(Vector3::Dot(p - p0, ba) / baba) : 0.0f;
+            return (p - (p0 + ba * t)).sqrMagnitude() < radius * radius;
+        }
+        return false;
+    }
+};
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+};
+
+namespace {
+
+// Exact ray tests. `u` is unit length; the origin is outside the solid or on
+// its surface. They return the entry distance in [0, maxT] and the normal.
+bool RayBox(Vector3 o, Vector3 u, const Vector3 axis[3], Vector3 center, Vector3 he, float maxT, float* tOut,
+            Vector3* nOut) {
+    const Vector3 rel = o - center;
+    float tEnter = -Mathf::Infinity;
+    float tExit = Mathf::Infinity;
+    int enterAxis = -1;
+    float enterSign = 1.0f;
+    const float h[3] = {he.x, he.y, he.z};
+    for (int k = 0; k < 3; ++k) {
+        const float ok = Vector3::Dot(rel, axis[k]);
+        const float dk = Vector3::Dot(u, axis[k]);
+        if (std::fabs(dk) < 1e-12f) {
+            if (std::fabs(ok) > h[k]) {
+                return false;
+            }
+            continue;
+        }
+        const float inv = 1.0f / dk;
+        float t1 = (-h[k] - ok) * inv;
+        float t2 = (h[k] - ok) * inv;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        if (t1 > tEnter) {
+            tEnter = t1;
+            enterAxis = k;
+            enterSign = dk > 0.0f ? -1.0f : 1.0f;
+        }
+        tExit = std::min(tExit, t2);
+        if (tEnter > tExit || tExit <= 0.0f) {
+            return false;
+        }
+    }
+    if (enterAxis < 0) {
+        return false;
+    }
+    const float t = std::max(tEnter, 0.0f);
+    if (t > maxT) {
+        return false;
+    }
+    *tOut = t;
+    *nOut = axis[enterAxis] * enterSign;
+    return true;
+}
+
+bool RaySphere(Vector3 o, Vector3 u, Vector3 c, float r, float* t) {
+    const Vector3 oc = o - c;
+    const float b = Vector3::Dot(u, oc);
+    const float cc = Vector3::Dot(oc, oc) - r * r;
+    if (cc >= 0.0f && b >= 0.0f) {
+        return false;
+    }
+    const float h = b * b - cc;
+    if (h < 0.0f) {
+        return false;
+    }
+    *t = std::max(-b - std::sqrt(h), 0.0f);
+    return true;
+}
+
+bool RayCapsule(Vector3 o, Vector3 u, Vector3 pa, Vector3 pb, float r, float maxT, float* tOut,
+                Vector3* nOut) {
+    float best = Mathf::Infinity;
+    Vector3 normal;
+    const Vector3 ba = pb - pa;
+    const Vector3 oa = o - pa;
+    const float baba = Vector3::Dot(ba, ba);
+    if (baba > 1e-12f) {
+        const float bard = Vector3::Dot(ba, u);
+        const float baoa = Vector3::Dot(ba, oa);
+        const float rdoa = Vector3::Dot(u, oa);
+        const float oaoa = Vector3::Dot(oa, oa);
+        const float a = baba - bard * bard;
+        const float b = baba * rdoa - baoa * bard;
+        const float c = baba * oaoa - baoa * baoa - r * r * baba;
+        if (a > 1e-9f * baba && !(c >= 0.0f && b >= 0.0f)) {
+            const float h = b * b - a * c;
+            if (h >= 0.0f) {
+                const float t = (-b - std::sqrt(h)) / a;
+                const float y = baoa + t * bard;
+                if (t >= 0.0f && y > 0.0f && y < baba) {
+                    best = t;
+                    normal = (oa + u * t - ba * (y / baba)) / r;
+                }
+            }
+        }
+    }
+    float ts;
+    if (RaySphere(o, u, pa, r, &ts) && ts < best) {
+        best = ts;
+        normal = (o + u * ts - pa) / r;
+    }
+    if (baba > 1e-12f && RaySphere(o, u, pb, r, &ts) && ts < best) {
+        best = ts;
+        normal = (o + u * ts - pb) / r;
+    }
+    if (best > maxT) {
+        return false;
+    }
+    *tOut = best;
+    *nOut = normal.normalized();
+    return true;
+}
+
+bool RayAabb(Vector3 o, Vector3 inv, Vector3 lo, Vector3 hi, float maxT) {
+    float tmin = 0.0f;
+    float tmax = maxT;
+    for (int k = 0; k < 3; ++k) {
+        float t1 = (lo[k] - o[k]) * inv[k];
+        float t2 = (hi[k] - o[k]) * inv[k];
+        if (std::isnan(t1) || std::isnan(t2)) {
+            // Parallel ray exactly on a slab plane: inside when within the slab.
+            if (o[k] < lo[k] || o[k] > hi[k]) {
+                return false;
+            }
+            continue;
+        }
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct CandidateCollector final : btBroadphaseAabbCallback {
+    std::vector<const void*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        return true;
+    }
+};
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : bullet(std::make_unique<Bullet>()) {
+    systemId = World::Current().AddSystem(FramePhase::FixedStep, [this] { SyncTransforms(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (World::Exists()) {
+        World::Current().RemoveSystem(systemId);
+    }
+    for (auto& body : bodies) {
+        bullet->world.removeCollisionObject(&body->object);
+        body->collider->bodyIndex = -1;
+        body->collider->physicsWorld = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    return World::Current().Service<PhysicsWorld>();
+}
+
+btCollisionWorld& PhysicsWorld::bulletWorld() {
+    return bullet->world;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object) {
+    const auto* body = object ? static_cast<const Body*>(object->getUserPointer()) : nullptr;
+    return body ? body->collider : nullptr;
+}
+
+void PhysicsWorld::Add(Collider* collider) {
+    if (collider->bodyIndex >= 0) {
+        return;
+    }
+    auto body = std::make_unique<Body>();
+    body->collider = collider;
+    body->object.setUserPointer(body.get());
+    collider->bodyIndex = static_cast<int>(bodies.size());
+    collider->physicsWorld = this;
+    Body& ref = *body;
+    bodies.push_back(std::move(body));
+    Rebuild(ref, collider->WorldShape());
+    bullet->world.addCollisionObject(&ref.object);
+    bullet->world.updateSingleAabb(&ref.object);
+    // Fields are usually set right after the component is added: look again
+    // before the next query.
+    dirty = true;
+}
+
+void PhysicsWorld::Remove(Collider* collider) {
+    const int index = collider->bodyIndex;
+    if (index < 0 || index >= static_cast<int>(bodies.size()) ||
+        bodies[static_cast<size_t>(index)]->collider != collider) {
+        return;
+    }
+    bullet->world.removeCollisionObject(&bodies[static_cast<size_t>(index)]->object);
+    if (static_cast<size_t>(index) + 1 != bodies.size()) {
+        bodies[static_cast<size_t>(index)] = std::move(bodies.back());
+        bodies[static_cast<size_t>(index)]->collider->bodyIndex = index;
+    }
+    bodies.pop_back();
+    collider->bodyIndex = -1;
+    collider->physicsWorld = nullptr;
+}
+
+void PhysicsWorld::Rebuild(Body& body, const ColliderShape& shape) {
+    const bool sameForm =
+        body.btShape && body.shape.kind == shape.kind && body.shape.halfExtents.x == shape.halfExtents.x &&
+        body.shape.halfExtents.y == shape.halfExtents.y && body.shape.halfExtents.z == shape.halfExtents.z &&
+        body.shape.radius == shape.radius && body.shape.halfHeight == shape.halfHeight &&
+        body.shape.scale.x == shape.scale.x && body.shape.scale.y == shape.scale.y &&
+        body.shape.scale.z == shape.scale.z && body.shape.mesh == shape.mesh &&
+        body.shape.meshVersion == shape.meshVersion;
+    body.shape = shape;
+    body.kind = shape.kind;
+    body.center = shape.position;
+    body.axis[0] = shape.rotation * Vector3::right();
+    body.axis[1] = shape.rotation * Vector3::up();
+    body.axis[2] = shape.rotation * Vector3::forward();
+    if (!sameForm) {
+        switch (shape.kind) {
+        case ColliderShape::Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(shape.halfExtents));
+            const float smallest = std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
+            box->setMargin(std::min(kBoxMargin, std::max(smallest * 0.5f, 0.0f)));
+            body.btShape = std::move(box);
+            body.meshArray.reset();
+            body.meshData.reset();
+            break;
+        }
+        case ColliderShape::Kind::Capsule:
+            body.btShape =
+                std::make_unique<btCapsuleShape>(shape.radius, 2.0f * (shape.halfHeight - shape.radius));
+            body.meshArray.reset();
+            body.meshData.reset();
+            break;
+        case ColliderShape::Kind::Mesh: {
+            // The Bullet shape reads the triangles in place, so the body keeps them alive.
+            body.meshData = shape.mesh;
+            body.btShape.reset();
+            body.meshArray.reset();
+            if (body.meshData && !body.meshData->indices.empty()) {
+                auto* md = body.meshData.get();
+                body.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                    static_cast<int>(md->indices.size() / 3), const_cast<int*>(md->indices.data()),
+                    static_cast<int>(3 * sizeof(int)), static_cast<int>(md->vertices.size()),
+                    const_cast<btScalar*>(&md->vertices[0].x), static_cast<int>(sizeof(Vector3)));
+                auto mesh = std::make_unique<btBvhTriangleMeshShape>(body.meshArray.get(), true);
+                mesh->setLocalScaling(ToBt(shape.scale));
+                body.btShape = std::move(mesh);
+            } else {
+                // An empty mesh is an empty shape: a zero-sized box nothing can hit.
+                body.btShape = std::make_unique<btEmptyShape>();
+            }
+            break;
+        }
+        }
+        body.object.setCollisionShape(body.btShape.get());
+    }
+    body.object.setWorldTransform(ToBt(shape.position, shape.rotation));
+
+    switch (shape.kind) {
+    case ColliderShape::Kind::Box: {
+        body.halfExtents = shape.halfExtents;
+        Vector3 ext;
+        for (int k = 0; k < 3; ++k) {
+            ext[k] = std::fabs(body.axis[0][k]) * shape.halfExtents.x +
+                     std::fabs(body.axis[1][k]) * shape.halfExtents.y +
+                     std::fabs(body.axis[2][k]) * shape.halfExtents.z;
+        }
+        body.aabbMin = shape.position - ext;
+        body.aabbMax = shape.position + ext;
+        break;
+    }
+    case ColliderShape::Kind::Capsule: {
+        const float half = shape.halfHeight - shape.radius;
+        body.radius = shape.radius;
+        body.p0 = shape.position - body.axis[1] * half;
+        body.p1 = shape.position + body.axis[1] * half;
+        const Vector3 r{shape.radius, shape.radius, shape.radius};
+        body.aabbMin = Vector3::Min(body.p0, body.p1) - r;
+        body.aabbMax = Vector3::Max(body.p0, body.p1) + r;
+        break;
+    }
+    case ColliderShape::Kind::Mesh: {
+        btVector3 lo, hi;
+        body.btShape->getAabb(body.object.getWorldTransform(), lo, hi);
+        body.aabbMin = FromBt(lo);
+        body.aabbMax = FromBt(hi);
+        break;
+    }
+    }
+    if (body.object.getBroadphaseHandle()) {
+        bullet->world.updateSingleAabb(&body.object);
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (auto& body : bodies) {
+        const ColliderShape shape = body->collider->WorldShape();
+        if (!(shape == body->shape)) {
+            Rebuild(*body, shape);
+        }
+    }
+    syncedFrame = Time::frameCount();
+    dirty = false;
+}
+
+void PhysicsWorld::EnsureSynced() {
+    if (dirty || Physics::autoSyncTransforms || syncedFrame != Time::frameCount()) {
+        SyncTransforms();
+    }
+}
+
+void PhysicsWorld::SyncCollider(Collider* collider) {
+    if (collider->bodyIndex < 0 || collider->physicsWorld != this) {
+        return;
+    }
+    Body& body = *bodies[static_cast<size_t>(collider->bodyIndex)];
+    const ColliderShape shape = collider->WorldShape();
+    if (!(shape == body.shape)) {
+        Rebuild(body, shape);
+    }
+}
+
+void PhysicsWorld::GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int layerMask) {
+    static thread_local std::vector<const void*> found;
+    found.clear();
+    CandidateCollector collector;
+    collector.out = &found;
+    bullet->broadphase.aabbTest(ToBt(lo), ToBt(hi), collector);
+    candidates.clear();
+    for (const void* p : found) {
+        const Body* body = static_cast<const Body*>(p);
+        if (!LayerPasses(body->collider, layerMask) || body->Contains(origin)) {
+            continue;
+        }
+        if (body->aabbMax.x < lo.x || body->aabbMin.x > hi.x || body->aabbMax.y < lo.y ||
+            body->aabbMin.y > hi.y || body->aabbMax.z < lo.z || body->aabbMin.z > hi.z) {
+            continue;
+        }
+        candidates.push_back(body);
+    }
+}
+
+bool PhysicsWorld::CastOne(Vector3 origin, Vector3 u, float maxDistance, RaycastHit* hit) const {
+    const Vector3 inv{1.0f / u.x, 1.0f / u.y, 1.0f / u.z};
+    float best = maxDistance;
+    const Body* bestBody = nullptr;
+    Vector3 bestNormal;
+    for (const Body* body : candidates) {
+        if (!RayAabb(origin, inv, body->aabbMin, body->aabbMax, best)) {
+            continue;
+        }
+        float t = 0.0f;
+        Vector3 n;
+        bool got = false;
+        switch (body->kind) {
+        case ColliderShape::Kind::Box:
+            got = RayBox(origin, u, body->axis, body->center, body->halfExtents, best, &t, &n);
+            break;
+        case ColliderShape::Kind::Capsule:
+            got = RayCapsule(origin, u, body->p0, body->p1, body->radius, best, &t, &n);
+            break;
+        case ColliderShape::Kind::Mesh: {
+            const btVector3 from = ToBt(origin);
+            const btVector3 to = ToBt(origin + u * best);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            btTransform fromT, toT;
+            fromT.setIdentity();
+            toT.setIdentity();
+            fromT.setOrigin(from);
+            toT.setOrigin(to);
+            btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(&body->object),
+                                            body->btShape.get(), body->object.getWorldTransform(), cb);
+            if (cb.hasHit()) {
+                got = true;
+                t = cb.m_closestHitFraction * best;
+                n = FromBt(cb.m_hitNormalWorld).normalized();
+                if (Vector3::Dot(n, u) > 0.0f) {
+                    n = -n;
+                }
+            }
+            break;
+        }
+        }
+        if (got && (t < best || !bestBody)) {
+            best = t;
+            bestBody = body;
+            bestNormal = n;
+        }
+    }
+    if (!bestBody) {
+        return false;
+    }
+    hit->point = origin + u * best;
+    hit->normal = bestNormal;
+    hit->distance = best;
+    hit->collider = bestBody->collider;
+    return true;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                           RaycastHit* hit) {
+    EnsureSynced();
+    const Vector3 end = origin + direction * maxDistance;
+    GatherCandidates(Vector3::Min(origin, end), Vector3::Max(origin, end), origin, layerMask);
+    RaycastHit local;
+    if (!CastOne(origin, direction, maxDistance, &local)) {
+        return false;
+    }
+    if (hit) {
+        *hit = local;
+    }
+    return true;
+}
+
+int PhysicsWorld::RaycastFan(Vector3 origin, std::span<const Vector3> directions, std::span<RaycastHit> hits,
+                             float maxDistance, int layerMask) {
+    EnsureSynced();
+    Vector3 lo = origin;
+    Vector3 hi = origin;
+    for (Vector3 d : directions) {
+        const Vector3 end = origin + d.normalized() * maxDistance;
+        lo = Vector3::Min(lo, end);
+        hi = Vector3::Max(hi, end);
+    }
+    GatherCandidates(lo, hi, origin, layerMask);
+    int count = 0;
+    for (size_t i = 0; i < directions.size(); ++i) {
+        const Vector3 u = directions[i].normalized();
+        RaycastHit& h = hits[i];
+        if (u != Vector3::zero() && CastOne(origin, u, maxDistance, &h)) {
+            ++count;
+            continue;
+        }
+        h.collider = nullptr;
+        h.distance = maxDistance;
+        h.point = origin + u * maxDistance;
+        h.normal = Vector3::zero();
+    }
+    return count;
+}
+
+bool PhysicsWorld::SweepCapsule(float radius, float halfHeight, Quaternion rotation, Vector3 from, Vector3 to,
+                                const Collider* self, int layerMask, SweepHit* hit) {
+    struct Callback final : btCollisionWorld::ClosestConvexResultCallback {
+        Callback(const btVector3& a, const btVector3& b, const Collider* self, int mask)
+            : ClosestConvexResultCallback(a, b), self(self), mask(mask) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* body = static_cast<const Body*>(object->getUserPointer());
+            return body && body->collider != self && LayerPasses(body->collider, mask);
+        }
+        const Collider* self;
+        int mask;
+    };
+    if ((to - from).sqrMagnitude() < 1e-12f) {
+        return false;
+    }
+    const btCapsuleShape shape(radius, 2.0f * std::max(halfHeight - radius, 0.0f));
+    Callback cb(ToBt(from), ToBt(to), self, layerMask);
+    bullet->world.convexSweepTest(&shape, ToBt(from, rotation), ToBt(to, rotation), cb);
+    if (!cb.hasHit() || !cb.m_hitCollisionObject) {
+        return false;
+    }
+    const auto* body = static_cast<const Body*>(cb.m_hitCollisionObject->getUserPointer());
+    Vector3 n = FromBt(cb.m_hitNormalWorld).normalized();
+    if (Vector3::Dot(n, to - from) > 0.0f) {
+        n = -n;
+    }
+    // Bullet's sweep normals wander by a few thousandths; on a box face the
+    // exact face normal keeps long slides straight.
+    if (body && body->kind == ColliderShape::Kind::Box) {
+        for (const Vector3& a : body->axis) {
+            const float d = Vector3::Dot(n, a);
+            if (std::fabs(d) > 0.995f) {
+                n = d > 0.0f ? a : -a;
+                break;
+            }
+        }
+    }
+    hit->fraction = cb.m_closestHitFraction;
+    hit->normal = n;
+    hit->point = FromBt(cb.m_hitPointWorld);
+    hit->collider = body ? body->collider : nullptr;
+    return true;
+}
+
+Vector3 PhysicsWorld::Depenetrate(float radius, float halfHeight, Quaternion rotation, Vector3 position,
+                                  const Collider* self, int layerMask) {
+    struct Callback final : btCollisionWorld::ContactResultCallback {
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* body = static_cast<const Body*>(object->getUserPointer());
+            return body && body->collider != self && LayerPasses(body->collider, mask);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            const float depth = -cp.getDistance();
+            if (depth > deepest) {
+                deepest = depth;
+                // The normal points from the second object to the first.
+                const Vector3 n = FromBt(cp.m_normalWorldOnB);
+                push = a->getCollisionObject() == probe ? n : -n;
+            }
+            return 0;
+        }
+        const btCollisionObject* probe = nullptr;
+        const Collider* self = nullptr;
+        int mask = 0;
+        float deepest = 0.0f;
+        Vector3 push;
+    };
+    btCapsuleShape shape(radius, 2.0f * std::max(halfHeight - radius, 0.0f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    Vector3 total;
+    for (int pass = 0; pass < 4; ++pass) {
+        probe.setWorldTransform(ToBt(position + total, rotation));
+        Callback cb;
+        cb.probe = &probe;
+        cb.self = self;
+        cb.mask = layerMask;
+        bullet->world.contactTest(&probe, cb);
+        if (cb.deepest <= 1e-5f) {
+            break;
+        }
+        total += cb.push.normalized() * (cb.deepest + 1e-4f);
+    }
+    return total;
+}
+
+} // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// The physics scene of one World (a per-World service): every enabled
+// collider as an object in a Bullet collision world with a dynamic-AABB-tree
+// broadphase. There is no rigid-body dynamics: the scene answers ray casts,
+// capsule sweeps and overlap tests, and follows the transforms (synced every
+// fixed step, before the first query of a frame and on demand).
+//
+// Ray casts walk the broadphase and test boxes and capsules exactly
+// (analytic ray-oriented-box and ray-capsule); meshes go through Bullet's
+// triangle ray test.
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class btCollisionObject;
+class btCollisionWorld;
+class btConvexShape;
+
+namespace engine {
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The current World's physics scene (made on first use).
+    static PhysicsWorld& Get();
+
+    void Add(Collider* collider);
+    void Remove(Collider* collider);
+    int colliderCount() const { return static_cast<int>(bodies.size()); }
+
+    /// Brings every collider up to date with its transform and fields.
+    void SyncTransforms();
+    /// Syncs unless already done this frame (and nothing asked for a resync).
+    void EnsureSynced();
+    /// Updates one collider at once (a mover after its move).
+    void SyncCollider(Collider* collider);
+
+    /// One ray; `direction` must be unit length, maxDistance finite and positive.
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit* hit);
+    /// A fan of rays from one origin; see Physics::RaycastFan.
+    int RaycastFan(Vector3 origin, std::span<const Vector3> directions, std::span<RaycastHit> hits,
+                   float maxDistance, int layerMask);
+
+    struct SweepHit {
+        float fraction = 1.0f; ///< share of the motion done before contact
+        Vector3 normal;        ///< surface normal, facing against the motion
+        Vector3 point;
+        Collider* collider = nullptr;
+    };
+    /// Sweeps a Y capsule (radius, half of its whole height, orientation) from
+    /// `from` to `to` (centres), skipping `self` and layers off the mask.
+    bool SweepCapsule(float radius, float halfHeight, Quaternion rotation, Vector3 from, Vector3 to,
+                      const Collider* self, int layerMask, SweepHit* hit);
+    /// The shortest push that takes such a capsule at `position` out of
+    /// everything it overlaps (zero when it overlaps nothing), a few passes deep.
+    Vector3 Depenetrate(float radius, float halfHeight, Quaternion rotation, Vector3 position,
+                        const Collider* self, int layerMask);
+
+    /// The Bullet world itself (tests and benchmarks compare against it).
+    btCollisionWorld& bulletWorld();
+    /// The collider a Bullet object of this world stands for (nullptr for others).
+    static Collider* ColliderOf(const btCollisionObject* object);
+
+private:
+    struct Body;
+    struct Bullet;
+    void Rebuild(Body& body, const ColliderShape& shape);
+    void GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int layerMask);
+    bool CastOne(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) const;
+
+    std::unique_ptr<Bullet> bullet;
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::vector<const Body*> candidates; // reused by every ray query
+    int systemId = 0;
+    int syncedFrame = -1;
+    bool dirty = true;
+};
+
+} // namespace engine

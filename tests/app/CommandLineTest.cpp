@@ -1,0 +1,41 @@
+// The command line: good flags parse, bad ones give a clear message.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+TEST(CommandLine, ParsesTheDocumentedFlags) {
+    std::string error;
+    auto cl = CommandLine::Parse({"--headless", "--frames", "600", "--seed", "7", "--data-dir", "/tmp/x"}, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->frames, 600);
+    EXPECT_EQ(cl->seed, 7u);
+    EXPECT_EQ(cl->dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--frames"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--seed", "abc"}, "--seed"},
+        {{"--frame-time", "0"}, "--frame-time"},
+        {{"--screenshot", "a.png"}, "--frames"},
+        {{"--bogus"}, "--bogus"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.args, &error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, UsageListsEveryFlag) {
+    const std::string usage = CommandLine::Usage();
+    for (const char* flag : {"--help", "--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot"}) {
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+}
