@@ -17,6 +17,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/level/LevelProp.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -112,52 +116,11 @@ protected:
     }
 };
 
-struct Box2 {
-    float x0, z0, x1, z1;
-};
-
-// Obstacles the viewer's own simple movement and view cone respect.
-struct Obstacles {
-    std::vector<Box2> boxes;
-    bool Blocked(float x, float z, float r) const {
-        for (const auto& b : boxes) {
-            if (x + r > b.x0 && x - r < b.x1 && z + r > b.z0 && z - r < b.z1) {
-                return true;
-            }
-        }
-        return false;
-    }
-    /// Distance along (dx, dz) from (x, z) to the first box, up to maxDist.
-    float Ray(float x, float z, float dx, float dz, float maxDist) const {
-        float best = maxDist;
-        for (const auto& b : boxes) {
-            float t0 = 0, t1 = best;
-            auto slab = [&](float o, float d, float lo, float hi) {
-                if (std::fabs(d) < 1e-6f) {
-                    return o >= lo && o <= hi;
-                }
-                float a = (lo - o) / d, c = (hi - o) / d;
-                if (a > c) {
-                    std::swap(a, c);
-                }
-                t0 = std::max(t0, a);
-                t1 = std::min(t1, c);
-                return t0 <= t1;
-            };
-            if (slab(x, dx, b.x0, b.x1) && slab(z, dz, b.z0, b.z1) && t0 < best) {
-                best = t0;
-            }
-        }
-        return best;
-    }
-};
-
-Obstacles gObstacles;
-
 // The keyboard-driven character: WASD / arrows as the joystick's two axes.
 class KeyboardMover : public Component {
 public:
     ShowcaseAnimator* animator = nullptr;
+    CharacterController* controller = nullptr;
     float speed = 5.0f;
     Vector2 scripted{0, 0}; // used when no key is held (a reproducible demo walk)
 
@@ -181,15 +144,8 @@ protected:
             return;
         }
         const Vector3 dir{axes.x, 0, axes.y};
-        Vector3 p = transform()->position();
-        const Vector3 step = dir * (speed * Time::deltaTime());
-        if (!gObstacles.Blocked(p.x + step.x, p.z, 0.4f)) {
-            p.x += step.x;
-        }
-        if (!gObstacles.Blocked(p.x, p.z + step.z, 0.4f)) {
-            p.z += step.z;
-        }
-        transform()->SetPosition(p);
+        // The capsule mover slides along walls; a little downward push keeps it on the floor.
+        controller->Move(dir * (speed * Time::deltaTime()) + Vector3{0, -2.0f * Time::deltaTime(), 0});
         const Quaternion goal = Quaternion::LookRotation(dir);
         transform()->SetRotation(Quaternion::RotateTowards(transform()->rotation(), goal, 720.0f * Time::deltaTime()));
     }
@@ -219,6 +175,12 @@ public:
     float fov = 90.0f, distance = 6.0f;
     int rays = 50;
 
+private:
+    std::vector<Vector3> directions;
+    std::vector<RaycastHit> hits;
+
+public:
+
 protected:
     void Update() override {
         transform()->parent()->SetLocalEulerAngles({0, 150.0f + 35.0f * std::sin(Time::time() * 0.8f), 0});
@@ -226,14 +188,20 @@ protected:
         std::vector<Vector2> uv(v.size());
         std::vector<int> tris(static_cast<size_t>(rays) * 3);
         const Transform* t = filter->transform();
-        const Vector3 origin = t->position();
+        const Vector3 origin = t->position() + Vector3{0, 0.4f, 0}; // rays at body height
         const float step = fov / static_cast<float>(rays);
+        directions.resize(static_cast<size_t>(rays) + 1);
+        hits.resize(directions.size());
         for (int k = 0; k <= rays; ++k) {
             const float angle = (90.0f + fov / 2 - static_cast<float>(k) * step) * Mathf::Deg2Rad;
-            const Vector3 local{std::cos(angle), 0, std::sin(angle)};
-            const Vector3 world = t->TransformDirection(local);
-            const float d = gObstacles.Ray(origin.x, origin.z, world.x, world.z, distance);
-            v[static_cast<size_t>(k) + 1] = local * d;
+            directions[static_cast<size_t>(k)] = t->TransformDirection({std::cos(angle), 0, std::sin(angle)});
+        }
+        Physics::RaycastFan(origin, directions, hits, distance);
+        for (int k = 0; k <= rays; ++k) {
+            const float angle = (90.0f + fov / 2 - static_cast<float>(k) * step) * Mathf::Deg2Rad;
+            const RaycastHit& h = hits[static_cast<size_t>(k)];
+            const float d = h.collider ? h.distance : distance;
+            v[static_cast<size_t>(k) + 1] = Vector3{std::cos(angle), 0, std::sin(angle)} * d;
         }
         for (int i = 0; i < rays; ++i) {
             tris[static_cast<size_t>(i) * 3] = 0;
@@ -314,21 +282,18 @@ GameObject* Prop(const std::string& name, PropShape shape, Vector3 pos, Vector3 
     p->color = color;
     p->style = style;
     if (blocks) {
-        const float hx = size.x * 0.5f, hz = size.z * 0.5f;
-        const bool turned = std::fmod(std::fabs(yaw), 180.0f) > 45.0f && std::fmod(std::fabs(yaw), 180.0f) < 135.0f;
-        const float ex = turned ? hz : hx, ez = turned ? hx : hz;
-        gObstacles.boxes.push_back({pos.x - ex, pos.z - ez, pos.x + ex, pos.z + ez});
+        g->layer = Layers::Level;
+        g->AddComponent<BoxCollider>()->size = size;
     }
     return g;
 }
 
 // The built-in yard: floor, walls, hedges, crates, trees, a puddle and a pair of vents.
 void BuildYard(int level) {
-    gObstacles.boxes.clear();
     const float w = 22, d = 34;
     const Color floorColor{0.96f, 0.86f, 0.74f};
     const Color wallColor = level % 2 ? Color{0.50f, 0.62f, 0.98f} : Color{0.95f, 0.55f, 0.55f};
-    Prop("Floor", PropShape::Box, {0, -0.25f, 0}, {w, 0.5f, d}, floorColor, "floor", 0, false);
+    Prop("Floor", PropShape::Box, {0, -0.25f, 0}, {w, 0.5f, d}, floorColor, "floor", 0, true);
     Prop("Grass", PropShape::Box, {0, -0.3f, 0}, {w + 14, 0.5f, d + 14}, {0.55f, 0.82f, 0.45f}, "hedge", 0, false);
     const float t = 0.8f, h = 1.4f;
     Prop("WallN", PropShape::RoundedBox, {0, h / 2, d / 2}, {w + t, h, t}, wallColor, "wall");
@@ -437,6 +402,11 @@ void BuildShowcase(Transform** playerOut) {
     ShowcaseAnimator* player = MakeCharacter("Player", {-6.0f, 0.5f, -9.0f}, 90, 13, 1, Pose::Idle, 0);
     auto* mover = player->gameObject()->AddComponent<KeyboardMover>();
     mover->animator = player;
+    player->gameObject()->layer = Layers::Character;
+    mover->controller = player->gameObject()->AddComponent<CharacterController>();
+    mover->controller->radius = 0.42f;
+    mover->controller->height = 1.0f;
+    mover->controller->center = Vector3::zero();
     mover->scripted = {1.0f, 0.12f};
     player->gameObject()->AddComponent<FootprintTrail>();
     GameObject* pet = art::BuildPet(0);
