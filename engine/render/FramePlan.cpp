@@ -12,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -159,16 +160,16 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
         plan.rimStrength = light->rimStrength;
     }
 
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        const Transform* t = r->transform();
+    RenderRegistry& registry = world.Service<RenderRegistry>();
+    for (MeshRenderer* r : registry.meshRenderers()) {
+        const Matrix4x4 model = r->transform()->localToWorldMatrix();
         if (r->blobShadowRadius > 0.0f) {
-            AddBlobShadow(t->position(), r->blobShadowRadius);
+            AddBlobShadow({model.m[12], model.m[13], model.m[14]}, r->blobShadowRadius);
         }
-        MeshFilter* filter = r->GetComponent<MeshFilter>();
+        MeshFilter* filter = r->filter();
         if (!filter || !filter->mesh || filter->mesh->triangles().empty() || r->materials.empty()) {
             continue;
         }
-        const Matrix4x4 model = t->localToWorldMatrix();
         if (!Visible(filter->mesh->bounds().Transformed(model))) {
             ++culledCount;
             continue;
@@ -198,7 +199,7 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
         }
     }
 
-    for (SpriteRenderer* sr : world.FindObjectsOfType<SpriteRenderer>()) {
+    for (SpriteRenderer* sr : registry.spriteRenderers()) {
         if (sr->color.a <= 0.0f) {
             continue;
         }
@@ -251,7 +252,15 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
 }
 
 void FrameBuilder::SortAndBatch(std::vector<DrawItem>& items, FramePlan& plan) {
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Sort indices, not the (large) items.
+    std::vector<uint32_t>& order = plan.sortScratch;
+    order.resize(items.size());
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&items](uint32_t ia, uint32_t ib) {
+        const DrawItem& a = items[ia];
+        const DrawItem& b = items[ib];
         if (a.key.queue != b.key.queue) {
             return a.key.queue < b.key.queue;
         }
@@ -267,7 +276,8 @@ void FrameBuilder::SortAndBatch(std::vector<DrawItem>& items, FramePlan& plan) {
         return a.order < b.order;
     });
     plan.instances.reserve(items.size());
-    for (const DrawItem& item : items) {
+    for (uint32_t index : order) {
+        const DrawItem& item = items[index];
         if (plan.batches.empty() || !(plan.batches.back().key == item.key)) {
             DrawBatch& b = plan.batches.emplace_back();
             b.key = item.key;

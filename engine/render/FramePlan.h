@@ -86,6 +86,7 @@ struct FramePlan {
     std::vector<InstanceData> instances;
     RenderStats stats;
     bool hasCamera = false;
+    std::vector<uint32_t> sortScratch; // reused between frames
 };
 
 class FrameBuilder {

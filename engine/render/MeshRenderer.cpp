@@ -1,5 +1,10 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderRegistry.h"
+
 namespace engine {
 
 Material* MeshRenderer::InstanceMaterial(int slot) {
@@ -14,5 +19,24 @@ Material* MeshRenderer::InstanceMaterial(int slot) {
     }
     return m.get();
 }
+
+MeshFilter* MeshRenderer::filter() const {
+    MeshFilter* f = filterRef.get();
+    if (!f) {
+        f = GetComponent<MeshFilter>();
+        filterRef = f;
+    }
+    return f;
+}
+
+void MeshRenderer::OnEnable() { World::Current().Service<RenderRegistry>().Add(this); }
+
+void MeshRenderer::OnDisable() {
+    if (auto* r = World::Current().FindService<RenderRegistry>()) {
+        r->Remove(this);
+    }
+}
+
+void MeshRenderer::OnDestroy() { OnDisable(); }
 
 } // namespace engine

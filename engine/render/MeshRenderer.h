@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -26,8 +27,17 @@ public:
                                                                       : nullptr;
     }
 
+    /// The MeshFilter on the same object (remembered once found), or nullptr.
+    class MeshFilter* filter() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
 private:
     std::vector<bool> instanced;
+    mutable Ref<class MeshFilter> filterRef;
 };
 
 } // namespace engine

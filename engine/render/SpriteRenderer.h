@@ -23,6 +23,11 @@ public:
     void SetAlpha(float a) { color.a = a; }
     /// The world-space box around the sprite's quad.
     Bounds bounds() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 } // namespace engine
