@@ -142,6 +142,30 @@ TEST_F(FrameBuilderWorld, MaterialSlotsSubMeshesAndCopiesPerRenderer) {
     EXPECT_FLOAT_EQ(plan.instances[0].color[0], 1.0f);
 }
 
+TEST_F(FrameBuilderWorld, FollowsRenderersBeingDisabledEnabledAndDestroyed) {
+    auto mesh = std::make_shared<Mesh>(Primitives::Sphere());
+    GameObject* g = GameObject::Create("Ball");
+    g->AddComponent<MeshFilter>(mesh);
+    auto* r = g->AddComponent<MeshRenderer>(std::make_shared<Material>());
+    FrameBuilder builder;
+    FramePlan plan;
+    auto drawn = [&] {
+        builder.Build(world, camera, 1.0f, plan);
+        return plan.stats.instances;
+    };
+    EXPECT_EQ(drawn(), 1);
+    r->SetEnabled(false);
+    EXPECT_EQ(drawn(), 0);
+    r->SetEnabled(true);
+    g->SetActive(false);
+    EXPECT_EQ(drawn(), 0);
+    g->SetActive(true);
+    EXPECT_EQ(drawn(), 1);
+    Object::Destroy(g);
+    world.Step(0.02f);
+    EXPECT_EQ(drawn(), 0);
+}
+
 TEST(FrameBuilderNoCamera, GivesAnEmptyPlan) {
     World world;
     GameObject::Create("Prop")->AddComponent<LevelProp>();
