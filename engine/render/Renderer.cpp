@@ -112,6 +112,19 @@ bool Renderer::EnsureGl() {
         return false;
     }
     gl->program = p;
+#ifndef NDEBUG
+    // Where the desktop driver also takes GLSL ES 3.00 (GL_ARB_ES3_compatibility), make sure
+    // the phone dialect of the same sources still compiles.
+    if (epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) {
+        const std::string es = Shaders::Header(Shaders::Dialect::GlslEs300);
+        for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER, Shaders::kLitVertex},
+                                           std::pair{GL_FRAGMENT_SHADER, Shaders::kLitFragment}}) {
+            if (GLuint s = Compile(static_cast<GLenum>(type), es + source)) {
+                glDeleteShader(s);
+            }
+        }
+    }
+#endif
     gl->uViewProjection = glGetUniformLocation(p, "uViewProjection");
     gl->uLightDirection = glGetUniformLocation(p, "uLightDirection");
     gl->uLightColor = glGetUniformLocation(p, "uLightColor");
