@@ -391,6 +391,12 @@ void BuildShowcase(Transform** playerOut) {
     sweep->filter = seeker->model.fovMeshFilter;
     ShowcaseAnimator* wary = MakeCharacter("Wary", {-7.5f, 0.5f, 1.5f}, 120, 9, 3, Pose::Idle, 0.5f);
     wary->model.suspicion->gameObject()->SetActive(true);
+    // An invisible player's outline look, hat included; tongue and shadow hidden.
+    ShowcaseAnimator* ghost = MakeCharacter("Invisible", {-1.0f, 0.5f, 6.6f}, 160, 4, 4, Pose::Run, 0.1f);
+    ghost->model.body->materials = art::BodyOutlineMaterials();
+    ghost->model.hats[4]->GetComponent<MeshRenderer>()->materials = art::HatOutlineMaterials();
+    ghost->model.tongue->SetActive(false);
+    ghost->model.shadow->SetActive(false);
     ShowcaseAnimator* alert = MakeCharacter("Alert", {7.5f, 0.5f, -1.0f}, 240, 16, -1, Pose::Run, 0.2f);
     alert->model.suspicion->sprite = art::SuspicionTexture(true);
     alert->model.suspicion->gameObject()->SetActive(true);

@@ -114,6 +114,34 @@ void FrameBuilder::AddBlobShadow(Vector3 position, float radius) {
             {0.05f, 0.08f, 0.2f, 0.42f * fade}, {0, 0}, {1, 1});
 }
 
+void FrameBuilder::AddMeshDraws(const MeshPtr& mesh, const std::vector<MaterialPtr>& materials,
+                                const Matrix4x4& model, bool firstMaterialOnly) {
+    const int subCount = firstMaterialOnly ? 1 : std::max(1, static_cast<int>(mesh->subMeshes().size()));
+    for (int s = 0; s < subCount; ++s) {
+        const size_t slot = static_cast<size_t>(std::min(s, static_cast<int>(materials.size()) - 1));
+        const Material* m = materials[slot].get();
+        if (!m || m->color.a <= 0.0f) {
+            continue;
+        }
+        BatchKey key;
+        key.queue = m->queue;
+        key.mesh = mesh.get();
+        key.subMesh = s;
+        key.flags = BatchKey::FlagsOf(*m);
+        const TexturePtr* texture = &m->mainTexture;
+        Vector2 offset = m->mainTextureOffset, scale = m->mainTextureScale;
+        if (*texture && (*texture)->atlas) {
+            // Draw from the shared atlas: its rectangle composed with the material's own offset and scale.
+            const Texture2D& t = **texture;
+            offset = t.atlasOffset + Vector2{t.atlasScale.x * offset.x, t.atlasScale.y * offset.y};
+            scale = {t.atlasScale.x * scale.x, t.atlasScale.y * scale.y};
+            texture = &t.atlas;
+        }
+        key.texture = texture->get();
+        AddItem(key, &mesh, texture, model, m->color, offset, scale);
+    }
+}
+
 void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& plan) {
     items.clear();
     nextOrder = 0;
@@ -166,36 +194,28 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
         if (r->blobShadowRadius > 0.0f) {
             AddBlobShadow({model.m[12], model.m[13], model.m[14]}, r->blobShadowRadius);
         }
+        if (r->materials.empty()) {
+            continue; // nothing to draw with (an invisible body)
+        }
         MeshFilter* filter = r->filter();
-        if (!filter || !filter->mesh || filter->mesh->triangles().empty() || r->materials.empty()) {
-            continue;
+        if (filter && filter->mesh && !filter->mesh->triangles().empty()) {
+            if (Visible(filter->mesh->bounds().Transformed(model))) {
+                AddMeshDraws(filter->mesh, r->materials, model, false);
+            } else {
+                ++culledCount;
+            }
         }
-        if (!Visible(filter->mesh->bounds().Transformed(model))) {
-            ++culledCount;
-            continue;
-        }
-        const int subCount = std::max(1, static_cast<int>(filter->mesh->subMeshes().size()));
-        for (int s = 0; s < subCount; ++s) {
-            const Material* m = r->materials[static_cast<size_t>(std::min(s, static_cast<int>(r->materials.size()) - 1))].get();
-            if (!m || m->color.a <= 0.0f) {
+        for (const auto& part : r->boneParts) {
+            GameObject* bone = part.bone.get();
+            if (!bone || !bone->activeInHierarchy() || !part.mesh || part.mesh->triangles().empty()) {
                 continue;
             }
-            BatchKey key;
-            key.queue = m->queue;
-            key.mesh = filter->mesh.get();
-            key.subMesh = s;
-            key.flags = BatchKey::FlagsOf(*m);
-            const TexturePtr* texture = &m->mainTexture;
-            Vector2 offset = m->mainTextureOffset, scale = m->mainTextureScale;
-            if (*texture && (*texture)->atlas) {
-                // Draw from the shared atlas: its rectangle composed with the material's own offset and scale.
-                const Texture2D& t = **texture;
-                offset = t.atlasOffset + Vector2{t.atlasScale.x * offset.x, t.atlasScale.y * offset.y};
-                scale = {t.atlasScale.x * scale.x, t.atlasScale.y * scale.y};
-                texture = &t.atlas;
+            const Matrix4x4 partModel = bone->transform()->localToWorldMatrix();
+            if (!Visible(part.mesh->bounds().Transformed(partModel))) {
+                ++culledCount;
+                continue;
             }
-            key.texture = texture->get();
-            AddItem(key, &filter->mesh, texture, model, m->color, offset, scale);
+            AddMeshDraws(part.mesh, r->materials, partModel, true);
         }
     }
 

@@ -35,10 +35,11 @@ struct BatchKey {
     const Mesh* mesh = nullptr;
     int subMesh = 0;
     const Texture2D* texture = nullptr;
-    uint8_t flags = 0; // Material state bits (unlit, double sided, additive)
+    uint8_t flags = 0; // Material state bits (unlit, double sided, additive, fresnel)
 
     static uint8_t FlagsOf(const Material& m) {
-        return static_cast<uint8_t>((m.unlit ? 1 : 0) | (m.doubleSided ? 2 : 0) | (m.additive ? 4 : 0));
+        return static_cast<uint8_t>((m.unlit ? 1 : 0) | (m.doubleSided ? 2 : 0) | (m.additive ? 4 : 0) |
+                                    (m.fresnel ? 8 : 0));
     }
     bool operator==(const BatchKey& o) const {
         return queue == o.queue && layer == o.layer && mesh == o.mesh && subMesh == o.subMesh && texture == o.texture && flags == o.flags;
@@ -107,6 +108,8 @@ private:
     void AddItem(const BatchKey& key, const MeshPtr* mesh, const TexturePtr* texture, const Matrix4x4& model,
                  Color color, Vector2 uvOffset, Vector2 uvScale);
     void AddBlobShadow(Vector3 position, float radius);
+    void AddMeshDraws(const MeshPtr& mesh, const std::vector<MaterialPtr>& materials, const Matrix4x4& model,
+                      bool firstMaterialOnly);
     bool Visible(const Bounds& worldBounds) const;
 
     std::vector<DrawItem> items;

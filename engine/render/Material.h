@@ -29,6 +29,7 @@ public:
     bool unlit = false;                // ignores the light (effects, icons, shadows)
     bool doubleSided = false;
     bool additive = false;             // transparent glow (light shafts, trails)
+    bool fresnel = false;              // transparent in the middle, solid at the silhouette (outlines)
 
     bool transparent() const { return queue != RenderQueue::Opaque; }
     /// Makes the material transparent (sorted) or back to opaque.

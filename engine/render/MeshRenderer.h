@@ -8,8 +8,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
+
+class GameObject;
 
 class MeshRenderer : public Component {
 public:
@@ -17,6 +20,15 @@ public:
     explicit MeshRenderer(MaterialPtr m) { materials.push_back(std::move(m)); }
 
     std::vector<MaterialPtr> materials;
+
+    /// Further meshes drawn with this renderer's first material, each at its bone's
+    /// transform: a skinned body whose face, arms and feet follow their bones and
+    /// change look together when the material list is swapped. Inactive bones are skipped.
+    struct BonePart {
+        Ref<GameObject> bone;
+        MeshPtr mesh;
+    };
+    std::vector<BonePart> boneParts;
     /// Draws a soft blob shadow of this radius (metres) on the ground under the object; 0 = none.
     float blobShadowRadius = 0.0f;
 

@@ -33,7 +33,7 @@ struct Renderer::Gl {
     size_t instanceCapacity = 0;
     GLuint white = 0;
     GLint uViewProjection = -1, uLightDirection = -1, uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1,
-          uCameraPosition = -1, uFogColor = -1, uRim = -1, uUnlit = -1, uTexture = -1;
+          uCameraPosition = -1, uFogColor = -1, uRim = -1, uUnlit = -1, uFresnel = -1, uTexture = -1;
 };
 
 namespace {
@@ -134,6 +134,7 @@ bool Renderer::EnsureGl() {
     gl->uFogColor = glGetUniformLocation(p, "uFogColor");
     gl->uRim = glGetUniformLocation(p, "uRim");
     gl->uUnlit = glGetUniformLocation(p, "uUnlit");
+    gl->uFresnel = glGetUniformLocation(p, "uFresnel");
     gl->uTexture = glGetUniformLocation(p, "uTexture");
     glGenBuffers(1, &gl->instanceBuffer);
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -370,6 +371,7 @@ void Renderer::RenderFrame() {
             glEnable(GL_CULL_FACE);
         }
         glUniform1i(gl->uUnlit, (b.key.flags & 1) ? 1 : 0);
+        glUniform1i(gl->uFresnel, (b.key.flags & 8) ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
         GpuMesh* gm = Upload(b.mesh);
         glBindVertexArray(gm->vao);

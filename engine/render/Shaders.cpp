@@ -60,6 +60,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uRim;
 uniform int uUnlit;
+uniform int uFresnel;
 
 layout(location = 0) out vec4 fragColor;
 
@@ -87,6 +88,12 @@ void main() {
         color = base * (ambient + uLightColor * sun) + vec3(rim);
         float dist = length(uCameraPosition - vWorld);
         color = mix(color, uFogColor, clamp((dist - 35.0) / 90.0, 0.0, 0.45));
+        if (uFresnel != 0) {
+            // Outline look: see-through in the middle, bright and solid at the silhouette.
+            float edge = pow(1.0 - clamp(abs(dot(n, viewDir)), 0.0, 1.0), 2.0);
+            alpha *= mix(0.12, 1.0, edge);
+            color = mix(color, vec3(1.0), edge * 0.5);
+        }
     }
     fragColor = vec4(color, alpha);
 }

@@ -86,6 +86,9 @@ TexturePtr CurrencyIcon(Currency currency);
 MaterialPtr SkinMaterial(int skin);             // a fresh material (per character) with the skin
 MaterialPtr VertexColorMaterial();              // shared: colours come from the mesh
 MaterialPtr ViewConeMaterial(bool playerCone);  // a fresh transparent fan material
+/// The see-through outline looks of an invisible player's body and hat (shared lists).
+std::vector<MaterialPtr> BodyOutlineMaterials();
+std::vector<MaterialPtr> HatOutlineMaterials();
 
 /// One character's objects, as the character component wires them. The living
 /// and corpse models carry the bones an animator moves: "body" (with "head",
@@ -95,7 +98,7 @@ struct CharacterModel {
     GameObject* root = nullptr;
     GameObject* alive = nullptr;      // living model: put its Animator here
     GameObject* dead = nullptr;       // corpse model (same bones), inactive at first
-    MeshRenderer* body = nullptr;     // its material is shared by the arms and feet
+    MeshRenderer* body = nullptr;     // skinned: body, face, arms and feet (boneParts)
     MeshRenderer* corpse = nullptr;
     GameObject* tongue = nullptr;     // inactive at first
     GameObject* shadow = nullptr;

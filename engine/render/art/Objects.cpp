@@ -21,6 +21,26 @@ MaterialPtr VertexColorMaterial() {
     return m;
 }
 
+std::vector<MaterialPtr> BodyOutlineMaterials() {
+    static const std::vector<MaterialPtr> list = [] {
+        auto m = std::make_shared<Material>(Color{0.55f, 0.85f, 1.0f, 0.95f}, "BodyOutline");
+        m->queue = RenderQueue::Transparent;
+        m->fresnel = true;
+        return std::vector<MaterialPtr>{m};
+    }();
+    return list;
+}
+
+std::vector<MaterialPtr> HatOutlineMaterials() {
+    static const std::vector<MaterialPtr> list = [] {
+        auto m = std::make_shared<Material>(Color{0.75f, 0.92f, 1.0f, 0.9f}, "HatOutline");
+        m->queue = RenderQueue::Transparent;
+        m->fresnel = true;
+        return std::vector<MaterialPtr>{m};
+    }();
+    return list;
+}
+
 MaterialPtr ViewConeMaterial(bool playerCone) {
     auto m = std::make_shared<Material>(playerCone ? Color{1.0f, 0.95f, 0.45f, 0.38f} : Color{1.0f, 0.35f, 0.3f, 0.34f},
                                         "ViewCone");
@@ -34,21 +54,23 @@ namespace {
 
 // One model's bones and meshes (the living and the corpse models share the layout).
 MeshRenderer* BuildRig(Transform* model, const MaterialPtr& skin, bool corpse, CharacterModel& c) {
+    // One skinned body renderer: the body mesh plus face, arms and feet on their bones,
+    // so swapping its material list changes the whole body's look at once.
     GameObject* body = GameObject::Create("body", model);
     MeshRenderer* bodyRenderer = AddMesh(body, CharacterBodyMesh(), skin);
     GameObject* head = GameObject::Create("head", body->transform());
     head->transform()->SetLocalPosition({0, 0.2f, 0});
-    AddMesh(head, CharacterFaceMesh(corpse), VertexColorMaterial());
+    bodyRenderer->boneParts.push_back({head, CharacterFaceMesh(corpse)});
     GameObject* tongue = GameObject::Create("tongue", head->transform());
     tongue->transform()->SetLocalPosition({0, -0.19f, 0.38f});
     AddMesh(tongue, TongueMesh(), VertexColorMaterial());
     for (int s = -1; s <= 1; s += 2) {
         GameObject* arm = GameObject::Create(s > 0 ? "armL" : "armR", body->transform());
         arm->transform()->SetLocalPosition({s * 0.4f, 0.02f, 0.02f});
-        AddMesh(arm, CharacterLimbMesh(false), skin);
+        bodyRenderer->boneParts.push_back({arm, CharacterLimbMesh(false)});
         GameObject* leg = GameObject::Create(s > 0 ? "legL" : "legR", model);
         leg->transform()->SetLocalPosition({s * 0.19f, -0.41f, 0.04f});
-        AddMesh(leg, CharacterLimbMesh(true), skin);
+        bodyRenderer->boneParts.push_back({leg, CharacterLimbMesh(true)});
     }
     if (!corpse) {
         c.tongue = tongue;

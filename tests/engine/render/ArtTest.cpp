@@ -107,9 +107,14 @@ TEST(CharacterModel, CarriesTheAnimatorBonesOnBothModels) {
             EXPECT_NE(model->transform()->Find(bone), nullptr) << model->name() << " lacks " << bone;
         }
     }
-    // Arms and feet wear the body's own material, so one skin change reaches them.
-    auto* arm = c.alive->transform()->Find("body/armL")->gameObject()->GetComponent<MeshRenderer>();
-    EXPECT_EQ(arm->materials[0], c.body->materials[0]);
+    // Face, arms and feet are parts of the one body renderer, so a material swap reaches them.
+    std::set<const GameObject*> bones;
+    for (const auto& part : c.body->boneParts) {
+        bones.insert(part.bone.get());
+    }
+    for (const char* bone : {"body/head", "body/armL", "body/armR", "legL", "legR"}) {
+        EXPECT_EQ(bones.count(c.alive->transform()->Find(bone)->gameObject()), 1u) << bone;
+    }
 }
 
 TEST(SkinAtlas, CharactersInDifferentSkinsDrawTogether) {
@@ -144,6 +149,38 @@ TEST(SkinAtlas, CharactersInDifferentSkinsDrawTogether) {
         EXPECT_LT(d.uvOffsetScale[2], 0.2f);
     }
     EXPECT_EQ(rects.size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(InvisibleLook, SwappingTheBodyMaterialsChangesOrHidesTheWholeBody) {
+    World world;
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 6, -6});
+    cam->transform()->SetEulerAngles({45, 0, 0});
+    auto* camera = cam->AddComponent<Camera>();
+    art::CharacterModel c = art::BuildCharacter("Player");
+    art::ShowHat(c, 0);
+    FrameBuilder builder;
+    FramePlan plan;
+    auto count = [&](RenderQueue q) {
+        builder.Build(world, camera, 1.0f, plan);
+        int n = 0;
+        for (const auto& b : plan.batches) {
+            n += b.key.queue == q ? b.instanceCount : 0;
+        }
+        return n;
+    };
+    const int opaque = count(RenderQueue::Opaque); // body, face, 2 arms, 2 feet, tongue, hat
+    EXPECT_EQ(opaque, 8);
+    c.body->materials = art::BodyOutlineMaterials(); // the player's outline look
+    EXPECT_EQ(count(RenderQueue::Opaque), 2);        // tongue and hat keep theirs
+    EXPECT_EQ(count(RenderQueue::Transparent), 6);
+    c.body->materials.clear();                       // a computer character: not drawn at all
+    EXPECT_EQ(count(RenderQueue::Opaque), 2);
+    EXPECT_EQ(count(RenderQueue::Transparent), 0);
 }
 
 } // namespace
