@@ -20,6 +20,7 @@ std::string CommandLine::Usage() {
            "Options:\n"
            "  --help               show this text and exit\n"
            "  --headless           run the same game with no window, at a fixed frame time\n"
+           "  --validate-levels    check every level file; exit 1 if any has an error\n"
            "  --frames N           stop after N frames (headless default: 600)\n"
            "  --frame-time S       seconds per headless frame (default 0.016667); with a window,\n"
            "                       steps by S instead of the wall clock\n"
@@ -51,6 +52,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.help = true;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--validate-levels") {
+            cl.validateLevels = true;
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, cl.frames) || cl.frames < 0) {
                 return fail("--frames needs a whole number of frames, 0 or more");

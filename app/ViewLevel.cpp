@@ -16,6 +16,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/Paths.h"
 #include "engine/level/LevelProp.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/content/LevelScenes.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -354,19 +356,76 @@ ShowcaseAnimator* MakeCharacter(const std::string& name, Vector3 pos, float yaw,
     return show;
 }
 
-void BuildShowcase(Transform** playerOut) {
+// Where the showcase may stand: a spot near the wanted one with floor under it and
+// nothing solid around it (a level's walls and obstacles), not too close to another.
+class SpotFinder {
+public:
+    bool useLevel = false;
+    Vector2 areaMin{-1e9f, -1e9f}, areaMax{1e9f, 1e9f}; // the play area (x, z)
+
+    Vector3 Near(Vector3 wanted, float radius = 0.5f) {
+        if (!useLevel) {
+            used.push_back(wanted);
+            return wanted;
+        }
+        for (int ring = 0; ring < 12; ++ring) {
+            const int steps = ring == 0 ? 1 : ring * 8;
+            for (int k = 0; k < steps; ++k) {
+                const float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(steps);
+                const Vector3 p = wanted + Vector3{std::cos(a), 0, std::sin(a)} * (0.6f * static_cast<float>(ring));
+                if (Free(p, radius)) {
+                    used.push_back(p);
+                    return {p.x, wanted.y, p.z};
+                }
+            }
+        }
+        used.push_back(wanted);
+        return wanted;
+    }
+
+private:
+    bool Free(Vector3 p, float radius) const {
+        if (p.x - radius < areaMin.x || p.x + radius > areaMax.x || p.z - radius < areaMin.y || p.z + radius > areaMax.y) {
+            return false;
+        }
+        for (const Vector3& u : used) {
+            if (Vector2{u.x - p.x, u.z - p.z}.magnitude() < 1.3f) {
+                return false;
+            }
+        }
+        const Vector3 probes[5] = {{0, 0, 0}, {radius, 0, 0}, {-radius, 0, 0}, {0, 0, radius}, {0, 0, -radius}};
+        for (const Vector3& o : probes) {
+            RaycastHit hit{};
+            const Vector3 from{p.x + o.x, 6.0f, p.z + o.z};
+            if (!Physics::Raycast(from, Vector3::down(), &hit, 10.0f) || hit.point.y > 0.25f) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::vector<Vector3> used;
+};
+
+// The showcase in the yard's layout, centred on `centre` (the yard's middle or a level's).
+void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Transform** playerOut) {
+    auto at = [&](Vector3 yardPos, float radius = 0.5f) {
+        return spots.Near(Vector3{centre.x, 0, centre.z} + yardPos, radius);
+    };
+    ShowcaseAnimator* player = MakeCharacter("Player", at(playerOffset), 90, 13, 1, Pose::Idle, 0);
+
     // Every skin, hats in turn, each pose in turn, in rows facing the camera.
     const Pose poses[] = {Pose::Idle, Pose::Run, Pose::Attack, Pose::Tremble, Pose::Victory, Pose::Die};
     for (int i = 0; i < art::kSkinCount; ++i) {
         const int row = i / 6, col = i % 6;
-        const Vector3 pos{-4.6f + static_cast<float>(col) * 1.85f, 0.5f, -1.0f - static_cast<float>(row) * 2.1f};
+        const Vector3 pos = at({-4.6f + static_cast<float>(col) * 1.85f, 0.5f, -1.0f - static_cast<float>(row) * 2.1f});
         const int hat = i % (art::kHatCount + 1) - 1;
         MakeCharacter(art::SkinName(i), pos, 180.0f + (col - 2.5f) * 8.0f, i, hat, poses[(i + row) % 6], i * 0.37f);
     }
     // Pets next to the front row.
     for (int i = 0; i < art::kPetCount; ++i) {
         GameObject* pet = art::BuildPet(i);
-        pet->transform()->SetPosition({-4.6f + static_cast<float>(i) * 1.85f + 0.75f, 0.0f, -6.9f});
+        const Vector3 p = at({-4.6f + static_cast<float>(i) * 1.85f + 0.75f, 0.0f, -6.9f}, 0.35f);
+        pet->transform()->SetPosition({p.x, 0.0f, p.z});
         pet->transform()->SetLocalScale(Vector3::one() * 1.5f);
         pet->transform()->SetEulerAngles({0, 200, 0});
         auto* show = pet->AddComponent<PetShow>();
@@ -379,33 +438,33 @@ void BuildShowcase(Transform** playerOut) {
                                      art::PickupKind::Invisible, art::PickupKind::ReduceDetect, art::PickupKind::Rainbow};
     for (int i = 0; i < 6; ++i) {
         GameObject* p = art::BuildPickup(kinds[i]);
-        p->transform()->SetPosition({-4.6f + static_cast<float>(i) * 1.85f, 0.6f, 3.2f});
+        p->transform()->SetPosition(at({-4.6f + static_cast<float>(i) * 1.85f, 0.6f, 3.2f}, 0.3f));
         auto* f = p->AddComponent<Floater>();
         f->phase = static_cast<float>(i) * 0.6f;
         f->baseY = 0.7f;
     }
     // A seeker sweeping its view cone, with the suspicion marks of two others.
-    ShowcaseAnimator* seeker = MakeCharacter("Seeker", {2.5f, 0.5f, 7.0f}, 180, 1, 2, Pose::Idle, 0);
+    ShowcaseAnimator* seeker = MakeCharacter("Seeker", at({2.5f, 0.5f, 7.0f}), 180, 1, 2, Pose::Idle, 0);
     seeker->model.fovMeshFilter->gameObject()->SetActive(true);
     auto* sweep = seeker->model.fovMeshFilter->gameObject()->AddComponent<ViewConeSweep>();
     sweep->filter = seeker->model.fovMeshFilter;
-    ShowcaseAnimator* wary = MakeCharacter("Wary", {-7.5f, 0.5f, 1.5f}, 120, 9, 3, Pose::Idle, 0.5f);
+    ShowcaseAnimator* wary = MakeCharacter("Wary", at({-7.5f, 0.5f, 1.5f}), 120, 9, 3, Pose::Idle, 0.5f);
     wary->model.suspicion->gameObject()->SetActive(true);
     // An invisible player's outline look, hat included; tongue and shadow hidden.
-    ShowcaseAnimator* ghost = MakeCharacter("Invisible", {-1.0f, 0.5f, 6.6f}, 160, 4, 4, Pose::Run, 0.1f);
+    ShowcaseAnimator* ghost = MakeCharacter("Invisible", at({-1.0f, 0.5f, 6.6f}), 160, 4, 4, Pose::Run, 0.1f);
     ghost->model.body->materials = art::BodyOutlineMaterials();
     ghost->model.hats[4]->GetComponent<MeshRenderer>()->materials = art::HatOutlineMaterials();
     ghost->model.tongue->SetActive(false);
     ghost->model.shadow->SetActive(false);
-    ShowcaseAnimator* alert = MakeCharacter("Alert", {7.5f, 0.5f, -1.0f}, 240, 16, -1, Pose::Run, 0.2f);
+    const Vector3 alertAt = at({7.5f, 0.5f, -1.0f});
+    ShowcaseAnimator* alert = MakeCharacter("Alert", alertAt, 240, 16, -1, Pose::Run, 0.2f);
     alert->model.suspicion->sprite = art::SuspicionTexture(true);
     alert->model.suspicion->gameObject()->SetActive(true);
     alert->model.overSpeedFX->SetActive(true);
     GameObject* puff = art::BuildSmokePuff();
-    puff->transform()->SetPosition({7.5f, 0.15f, -0.2f});
+    puff->transform()->SetPosition(alertAt + Vector3{0, -0.35f, 0.8f});
 
-    // The player: skin 13, the crown, a puppy, walking out of the puddle.
-    ShowcaseAnimator* player = MakeCharacter("Player", {-6.0f, 0.5f, -9.0f}, 90, 13, 1, Pose::Idle, 0);
+    // The player: skin 13, the crown, a puppy, leaving footprints.
     auto* mover = player->gameObject()->AddComponent<KeyboardMover>();
     mover->animator = player;
     player->gameObject()->layer = Layers::Character;
@@ -424,6 +483,25 @@ void BuildShowcase(Transform** playerOut) {
     pet->transform()->SetLocalPosition({-0.9f, -0.5f, -0.9f});
     pet->transform()->SetLocalScale(Vector3::one() * 1.5f);
     *playerOut = player->transform();
+}
+
+art::PickupKind PickupArtFor(const std::string& kind) {
+    if (kind == "Key") {
+        return art::PickupKind::Key;
+    }
+    if (kind == "Speed") {
+        return art::PickupKind::Speed;
+    }
+    if (kind == "Invisible") {
+        return art::PickupKind::Invisible;
+    }
+    if (kind == "ReduceDetectRange") {
+        return art::PickupKind::ReduceDetect;
+    }
+    if (kind == "Panic") {
+        return art::PickupKind::Rainbow;
+    }
+    return art::PickupKind::Coin;
 }
 
 // A rounded white panel that stretches without blurring its corners.
@@ -531,24 +609,66 @@ int RunViewLevel(int level, const ViewOptions& options) {
         return 3;
     }
     World world;
-    world.RegisterBuildScene(0, {"ViewLevel", nullptr, [level](Scene&, std::shared_ptr<void>) {
-                                     BuildYard(level);
-                                     GameObject* sun = GameObject::Create("Sun");
-                                     sun->transform()->SetEulerAngles({55, -35, 0});
-                                     sun->AddComponent<Light>();
-                                     Transform* player = nullptr;
-                                     BuildShowcase(&player);
-                                     GameObject* cam = GameObject::Create("Main Camera");
-                                     cam->tag = "MainCamera";
-                                     auto* c = cam->AddComponent<Camera>();
-                                     c->fieldOfView = 52;
-                                     auto* follow = cam->AddComponent<FollowCamera>();
-                                     follow->target = player;
-                                     cam->transform()->SetPosition(player->position() + follow->offset);
-                                     cam->transform()->SetEulerAngles({46, 0, 0});
-                                     BuildHud(level);
-                                 }});
-    world.LoadScene(0);
+    // Sun, camera and HUD; the showcase around the player's start.
+    auto dress = [level](Vector3 centre, SpotFinder spots, Color sky) {
+        GameObject* sun = GameObject::Create("Sun");
+        sun->transform()->SetEulerAngles({55, -35, 0});
+        sun->AddComponent<Light>();
+        Transform* player = nullptr;
+        BuildShowcase(centre, spots.useLevel ? Vector3{-3.0f, 0.5f, -7.5f} : Vector3{-6.0f, 0.5f, -9.0f}, spots, &player);
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        auto* c = cam->AddComponent<Camera>();
+        c->fieldOfView = 52;
+        c->backgroundColor = sky;
+        auto* follow = cam->AddComponent<FollowCamera>();
+        follow->target = player;
+        cam->transform()->SetPosition(player->position() + follow->offset);
+        cam->transform()->SetEulerAngles({46, 0, 0});
+        BuildHud(level);
+    };
+    const int levels = static_cast<int>(LevelScenes::ListLevelFiles(ContentPath("levels")).size());
+    int sceneIndex = 0;
+    if (levels > 0) {
+        if (level > levels) {
+            std::fprintf(stderr, "hideandseek: there is no level %d (levels 1 to %d)\n", level, levels);
+            return 2;
+        }
+        LevelScenes::RegisterAll(world);
+        LevelScenes::SetLevelBuiltHandler([dress](Scene&, const LevelData& data) {
+            // The play area: the floor tiles' extent.
+            SpotFinder spots;
+            spots.useLevel = true;
+            spots.areaMin = {1e9f, 1e9f};
+            spots.areaMax = {-1e9f, -1e9f};
+            for (const auto& p : data.props) {
+                if (p.style == data.theme.floorStyle) {
+                    spots.areaMin = {std::min(spots.areaMin.x, p.center.x - p.size.x / 2), std::min(spots.areaMin.y, p.center.z - p.size.z / 2)};
+                    spots.areaMax = {std::max(spots.areaMax.x, p.center.x + p.size.x / 2), std::max(spots.areaMax.y, p.center.z + p.size.z / 2)};
+                }
+            }
+            if (spots.areaMin.x > spots.areaMax.x) {
+                spots.areaMin = {-1e9f, -1e9f};
+                spots.areaMax = {1e9f, 1e9f};
+            }
+            // The level's own pickups, on their markers.
+            for (const auto& p : data.collectiblePositions) {
+                GameObject* g = art::BuildPickup(PickupArtFor(p.kind));
+                g->transform()->SetPosition(p.position + Vector3{0, 0.7f, 0});
+                g->AddComponent<Floater>()->baseY = 0.7f;
+            }
+            const Vector3 centre{(spots.areaMin.x + spots.areaMax.x) / 2, 0, (spots.areaMin.y + spots.areaMax.y) / 2};
+            dress(data.props.empty() ? data.mapCenter : centre, spots, data.theme.sky);
+        });
+        sceneIndex = level;
+    } else {
+        Log::Info("No level files found: showing the built-in test yard");
+        world.RegisterBuildScene(0, {"ViewLevel", nullptr, [level, dress](Scene&, std::shared_ptr<void>) {
+                                         BuildYard(level);
+                                         dress(Vector3::zero(), SpotFinder{}, Color{0.55f, 0.80f, 0.95f, 1.0f});
+                                     }});
+    }
+    world.LoadScene(sceneIndex);
     Renderer& renderer = Renderer::Attach(world, *window);
     UiRenderer::Attach(world, *window);
     int maxDrawCalls = 0, maxTriangles = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ValidateLevels.h"
 #include "app/ViewLevel.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Window.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
+    }
+    if (cl.validateLevels) {
+        return RunValidateLevels();
     }
 
     if (cl.viewLevel > 0) {

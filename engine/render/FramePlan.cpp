@@ -243,8 +243,11 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
         const Transform* t = prop->transform();
         const PropLook& look = propLooks.For(*prop);
         const Vector3 position = t->position();
-        const Matrix4x4 model =
-            Matrix4x4::TRS(position, t->rotation(), Vector3::Scale(t->lossyScale(), look.meshScale));
+        const Vector3 scale = Vector3::Scale(t->lossyScale(), look.meshScale);
+        if (std::fabs(scale.x * scale.y * scale.z) < 1e-9f) {
+            continue; // flattened to nothing (a closed light shaft)
+        }
+        const Matrix4x4 model = Matrix4x4::TRS(position, t->rotation(), scale);
         if (look.shadowRadius > 0.0f) {
             AddBlobShadow({position.x, position.y - prop->size.y * 0.5f, position.z}, look.shadowRadius);
         }
@@ -256,7 +259,7 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
         key.queue = look.queue;
         key.mesh = look.mesh.get();
         key.texture = look.texture.get();
-        key.flags = static_cast<uint8_t>((look.unlit ? 1 : 0) | (look.additive ? 4 : 0));
+        key.flags = static_cast<uint8_t>((look.unlit ? 1 : 0) | (look.doubleSided ? 2 : 0) | (look.additive ? 4 : 0));
         // The look's mesh and texture live in the cache; point at stable copies there.
         const MeshPtr* meshRef = nullptr;
         const TexturePtr* texRef = nullptr;

@@ -10,8 +10,8 @@ namespace engine {
 class Light : public Component {
 public:
     Color color{1.0f, 0.97f, 0.90f, 1.0f};
-    float intensity = 0.62f;
-    Color ambientSky{0.58f, 0.62f, 0.72f, 1.0f};
+    float intensity = 0.58f;
+    Color ambientSky{0.54f, 0.58f, 0.68f, 1.0f};
     Color ambientGround{0.42f, 0.38f, 0.36f, 1.0f};
     /// Brightening of silhouettes seen edge-on (0 = none).
     float rimStrength = 0.18f;

@@ -99,9 +99,10 @@ Mesh Box(Vector3 size) {
     const Vector3 h = size * 0.5f;
     const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vector3& nrm : normals) {
-        // Two axes spanning the face.
-        const Vector3 u = std::fabs(nrm.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
-        const Vector3 v = Vector3::Cross(nrm, u);
+        // Two axes spanning the face: on the sides u runs around and v up, so pictures stand upright.
+        const bool flat = std::fabs(nrm.y) > 0.5f;
+        const Vector3 v = flat ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+        const Vector3 u = flat ? Vector3{1, 0, 0} : Vector3::Cross(v, nrm);
         Vector3 corners[4];
         const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
         int idx[4];
@@ -135,8 +136,9 @@ Mesh RoundedBox(Vector3 size, float radius, int segments) {
     Builder b;
     for (int axis = 0; axis < 3; ++axis) {
         for (int sign = -1; sign <= 1; sign += 2) {
-            const std::vector<float>& su = axis == 0 ? sy : sx;
-            const std::vector<float>& sv = axis == 2 ? sy : sz;
+            // u runs along z on the X faces and along x elsewhere; v runs up on the sides.
+            const std::vector<float>& su = axis == 0 ? sz : sx;
+            const std::vector<float>& sv = axis == 1 ? sz : sy;
             const int base = static_cast<int>(b.p.size());
             Vector3 faceNormal{};
             (axis == 0 ? faceNormal.x : axis == 1 ? faceNormal.y : faceNormal.z) = static_cast<float>(sign);
@@ -144,7 +146,7 @@ Mesh RoundedBox(Vector3 size, float radius, int segments) {
                 for (size_t j = 0; j < sv.size(); ++j) {
                     Vector3 pt;
                     if (axis == 0) {
-                        pt = {sign * e.x, su[i], sv[j]};
+                        pt = {sign * e.x, sv[j], su[i]};
                     } else if (axis == 1) {
                         pt = {su[i], sign * e.y, sv[j]};
                     } else {

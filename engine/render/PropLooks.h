@@ -22,6 +22,7 @@ struct PropLook {
     RenderQueue queue = RenderQueue::Opaque;
     bool unlit = false;
     bool additive = false;
+    bool doubleSided = false;
     float shadowRadius = 0.0f; // blob shadow under it, 0 = none
     float alpha = 1.0f;
 };
@@ -36,6 +37,8 @@ public:
 private:
     MeshPtr UnitMesh(PropShape shape);
     MeshPtr SizedMesh(PropShape shape, Vector3 size);
+    MeshPtr OpenTube();
+    MeshPtr tube;
     std::map<int, MeshPtr> unitMeshes;
     std::map<std::tuple<int, int, int, int>, MeshPtr> sizedMeshes;
     std::map<std::string, TexturePtr> textures;

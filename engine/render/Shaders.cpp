@@ -86,6 +86,9 @@ void main() {
         vec3 viewDir = normalize(uCameraPosition - vWorld);
         float rim = pow(1.0 - clamp(dot(n, viewDir), 0.0, 1.0), 3.0) * uRim;
         color = base * (ambient + uLightColor * sun) + vec3(rim);
+        // A soft shoulder instead of a hard clip keeps light surfaces from blowing out.
+        vec3 over = max(color - 0.85, 0.0);
+        color = min(color, 0.85) + over / (1.0 + over * 2.5);
         float dist = length(uCameraPosition - vWorld);
         color = mix(color, uFogColor, clamp((dist - 35.0) / 90.0, 0.0, 0.45));
         if (uFresnel != 0) {

@@ -1,0 +1,176 @@
+// Agents on the crowd, with the settings the game's AI uses.
+#include "engine/navigation/NavMeshAgent.h"
+
+#include "TestLevel.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace engine;
+
+namespace {
+
+class Agents : public testing::Test {
+protected:
+    void SetUp() override {
+        auto data = nav_test::BuildFloorWithBox();
+        ASSERT_NE(data, nullptr);
+        NavMesh::SetActive(data);
+    }
+    // An AI character: full speed at once, 360 deg/s turns, radius 1, height 3, no avoidance.
+    NavMeshAgent* Character(Vector3 at, float speed = 5.0f) {
+        auto* go = GameObject::Create("ai");
+        go->transform()->SetPosition(at);
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        agent->speed = speed;
+        agent->acceleration = std::numeric_limits<float>::max();
+        agent->angularSpeed = 360.0f;
+        agent->radius = 1.0f;
+        agent->height = 3.0f;
+        agent->obstacleAvoidanceType = ObstacleAvoidanceType::None;
+        return agent;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.Step(0.02f);
+        }
+    }
+    World world;
+};
+
+} // namespace
+
+TEST_F(Agents, RemainingDistanceIsZeroBeforeAnyDestinationThenThePathLength) {
+    NavMeshAgent* agent = Character({-6, 0.5f, 0});
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_EQ(agent->remainingDistance(), 0.0f);
+    ASSERT_TRUE(agent->SetDestination({6, 0.5f, 0}));
+    // Planned at once: the length around the box, never a small value while pending.
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_TRUE(agent->hasPath());
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0}, &path));
+    EXPECT_NEAR(agent->remainingDistance(), path.Length(), 0.05f);
+    EXPECT_GT(agent->remainingDistance(), 12.5f);
+    Frames(1);
+    EXPECT_NEAR(agent->remainingDistance(), path.Length() - 5.0f * 0.02f, 0.05f);
+}
+
+TEST_F(Agents, ReachesItsDestinationAtFullSpeed) {
+    NavMeshAgent* agent = Character({-6, 0.5f, 0});
+    ASSERT_TRUE(agent->SetDestination({6, 0.5f, 0}));
+    const float length = agent->remainingDistance();
+    Frames(5);
+    EXPECT_NEAR(agent->velocity().magnitude(), 5.0f, 0.05f); // full speed from the first step
+    // Arrives in about length / speed seconds, and stays.
+    Frames(static_cast<int>(length / 5.0f / 0.02f) + 5);
+    EXPECT_LT(agent->remainingDistance(), 0.2f);
+    const Vector3 p = agent->transform()->position();
+    EXPECT_NEAR(p.x, 6.0f, 0.2f);
+    EXPECT_NEAR(p.z, 0.0f, 0.2f);
+    EXPECT_NEAR(p.y, 0.0f, 0.15f); // stands on the mesh
+    Frames(20);
+    EXPECT_LT(Vector3::Distance(agent->transform()->position(), p), 0.05f);
+    EXPECT_LT(agent->remainingDistance(), 0.2f);
+    // It turned to face its way (+X at the end of the path).
+    EXPECT_GT(Vector3::Dot(agent->transform()->forward(), Vector3::right()), 0.5f);
+}
+
+TEST_F(Agents, StoppingWarpingAndSimulatedPositions) {
+    struct Case {
+        const char* name;
+        void (*act)(NavMeshAgent*);
+        void (*check)(NavMeshAgent*, Vector3 start);
+    } cases[] = {
+        {"isStopped halts it on its path", [](NavMeshAgent* a) { a->isStopped = true; },
+         [](NavMeshAgent* a, Vector3 start) {
+             EXPECT_LT(Vector3::Distance(a->transform()->position(), start), 1e-3f);
+             EXPECT_TRUE(a->hasPath());
+             EXPECT_GT(a->remainingDistance(), 10.0f);
+         }},
+        {"Warp moves it and clears its path",
+         [](NavMeshAgent* a) {
+             EXPECT_TRUE(a->Warp({6, 0.5f, 6}));
+         },
+         [](NavMeshAgent* a, Vector3) {
+             EXPECT_NEAR(a->transform()->position().x, 6.0f, 0.01f);
+             EXPECT_NEAR(a->transform()->position().z, 6.0f, 0.01f);
+             EXPECT_FALSE(a->hasPath());
+             EXPECT_EQ(a->remainingDistance(), 0.0f);
+         }},
+        {"updatePosition false leaves the object while nextPosition advances",
+         [](NavMeshAgent* a) { a->updatePosition = false; },
+         [](NavMeshAgent* a, Vector3 start) {
+             EXPECT_EQ(a->transform()->position(), start);
+             EXPECT_GT(a->nextPosition().z, start.z + 1.0f);
+         }},
+        {"ResetPath forgets the destination", [](NavMeshAgent* a) { a->ResetPath(); },
+         [](NavMeshAgent* a, Vector3 start) {
+             EXPECT_FALSE(a->hasPath());
+             EXPECT_EQ(a->remainingDistance(), 0.0f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshAgent* agent = Character({-6, 0.5f, -6});
+        Frames(1); // settles on the mesh
+        const Vector3 start = agent->transform()->position();
+        ASSERT_TRUE(agent->SetDestination({-6, 0, 6}));
+        c.act(agent);
+        Frames(25);
+        c.check(agent, start);
+        Object::DestroyImmediate(agent->gameObject());
+    }
+}
+
+TEST_F(Agents, ResumesAfterStoppingAndFollowsAHandMove) {
+    NavMeshAgent* agent = Character({-6, 0.5f, -6});
+    ASSERT_TRUE(agent->SetDestination({-6, 0, 6}));
+    agent->isStopped = true;
+    Frames(10);
+    agent->isStopped = false;
+    Frames(10);
+    EXPECT_NEAR(agent->transform()->position().z, -6.0f + 5.0f * 0.2f, 0.1f);
+    // Teleported by hand: it goes on to the same destination from there.
+    agent->transform()->SetPosition({6, 0, -6});
+    Frames(1);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_NEAR(agent->transform()->position().x, 6.0f, 0.2f);
+    EXPECT_GT(agent->remainingDistance(), 12.0f);
+}
+
+TEST_F(Agents, AnAgentPlacedByTheGameAfterEnablingStaysWhereItWasPut) {
+    // Pools enable a character first and move it to its spawn point after.
+    NavMeshAgent* agent = Character({-6, 0.5f, -6});
+    agent->transform()->SetPosition({7, 0.5f, 7});
+    Frames(2);
+    EXPECT_NEAR(agent->transform()->position().x, 7.0f, 0.01f);
+    EXPECT_NEAR(agent->transform()->position().z, 7.0f, 0.01f);
+    EXPECT_NEAR(agent->transform()->position().y, 0.0f, 0.15f);
+}
+
+TEST_F(Agents, OffTheMeshAgentsRefuseDestinationsAndACrowdHoldsMany) {
+    LogCapture log;
+    NavMeshAgent* lost = Character({40, 0, 40});
+    EXPECT_FALSE(lost->isOnNavMesh());
+    EXPECT_FALSE(lost->SetDestination({0, 0, 5}));
+    EXPECT_FALSE(lost->SetDestination({0, 0, 5}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1); // said once, not every step
+    EXPECT_EQ(lost->remainingDistance(), 0.0f);
+    std::vector<NavMeshAgent*> many;
+    for (int i = 0; i < 256; ++i) {
+        many.push_back(Character({-9.0f + (i % 16) * 1.1f, 0, -9.0f + (i / 16) * 0.5f}));
+    }
+    int placed = 0;
+    for (NavMeshAgent* a : many) {
+        placed += a->isOnNavMesh() ? 1 : 0;
+        a->SetDestination({9, 0, 9});
+    }
+    EXPECT_EQ(placed, 256);
+    Frames(5);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}

@@ -1,0 +1,157 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/level/LevelProp.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "game/content/LevelScenes.h"
+#include "tests/game/content/LevelFixtures.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+const std::string kLevels = std::string(HS_CONTENT_DIR) + "/levels";
+
+struct HandlerReset {
+    ~HandlerReset() { LevelScenes::SetLevelBuiltHandler(nullptr); }
+};
+
+std::string TempFolder(const char* name) {
+    const std::string dir = std::string(HS_TEST_BINARY_DIR) + "/" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+TEST(LevelScenes, RegistersOneBuildScenePerLevelFileInNameOrder) {
+    const std::string dir = TempFolder("order");
+    Write(dir + "/level_02.level", fixtures::Level());
+    Write(dir + "/level_01.level", fixtures::Level());
+    Write(dir + "/notes.txt", "not a level");
+    const auto files = LevelScenes::ListLevelFiles(dir);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_THAT(files[0], testing::EndsWith("level_01.level"));
+    EXPECT_THAT(files[1], testing::EndsWith("level_02.level"));
+    World world;
+    EXPECT_EQ(LevelScenes::RegisterAll(world, dir), 2);
+    EXPECT_GE(LevelScenes::RegisterAll(world, kLevels), 12);
+}
+
+TEST(LevelScenes, LoadingLevelOneBuildsCollidersMarkersAndANavigationMesh) {
+    HandlerReset reset;
+    World world;
+    ASSERT_GE(LevelScenes::RegisterAll(world, kLevels), 1);
+    int calls = 0;
+    LevelData seen;
+    Scene* handed = nullptr;
+    LevelScenes::SetLevelBuiltHandler([&](Scene& scene, const LevelData& level) {
+        ++calls;
+        seen = level;
+        handed = &scene;
+    });
+    LogCapture log;
+    Scene* scene = world.LoadScene(1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(handed, scene);
+    EXPECT_EQ(seen.fileName, "level_01.level");
+    ASSERT_GE(seen.characterPositions.size(), 2u);
+
+    // Solid geometry: every collider is on the Level layer and drawn by a LevelProp.
+    const auto colliders = world.FindObjectsOfType<BoxCollider>();
+    ASSERT_FALSE(colliders.empty());
+    for (BoxCollider* c : colliders) {
+        EXPECT_EQ(c->gameObject()->layer, Layers::Level);
+        ASSERT_NE(c->GetComponent<LevelProp>(), nullptr);
+        EXPECT_EQ(c->size, c->GetComponent<LevelProp>()->size);
+    }
+    EXPECT_GT(world.FindObjectsOfType<LevelProp>().size(),
+              colliders.size()); // the backdrop and decorations too
+
+    // Markers, one per spawn point and pickup, tagged with role and kind.
+    GameObject* spawn0 = world.Find("SpawnPoint_0");
+    ASSERT_NE(spawn0, nullptr);
+    EXPECT_EQ(spawn0->tag, LevelRoles::ToText(seen.characterPositions[0].role));
+    EXPECT_EQ(spawn0->transform()->position(), seen.characterPositions[0].position);
+    EXPECT_EQ(spawn0->transform()->parent()->childCount(), static_cast<int>(seen.characterPositions.size()));
+    GameObject* pickup0 = world.Find("Pickup_0");
+    ASSERT_NE(pickup0, nullptr);
+    EXPECT_EQ(pickup0->tag, seen.collectiblePositions[0].kind);
+
+    // The level's mesh is active: spawn points are on it and joined.
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(seen.characterPositions[0].position, &hit, 0.5f));
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath(hit.position, seen.characterPositions.back().position, &path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+
+    // After a physics step, a ray down onto a spawn point meets the floor at height 0.
+    world.Step(0.02f);
+    RaycastHit ground;
+    const Vector3 p = seen.characterPositions[0].position;
+    ASSERT_TRUE(Physics::Raycast(p + Vector3(0, 5, 0), Vector3::down(), &ground, 10.0f));
+    EXPECT_NEAR(ground.point.y, 0.0f, 1e-3f);
+    EXPECT_EQ(ground.gameObject()->name(), "Floor");
+}
+
+TEST(LevelScenes, HolesHaveTheirPartsAndAClosedLightShaft) {
+    HandlerReset reset;
+    const std::string dir = TempFolder("holes");
+    Write(dir + "/level_01.level",
+          fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, -2]},\n"
+                          "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [0, -2]}]",
+                          ", \"~\": {\"kind\": \"puddle\"}",
+                          "---\n##########\n#H..1...S#\n#........#\n#H~~...2.#\n#........#\n##########\n"));
+    World world;
+    LevelScenes::RegisterAll(world, dir);
+    ASSERT_NE(world.LoadScene(1), nullptr);
+    GameObject* hole = world.Find("Hole_1");
+    ASSERT_NE(hole, nullptr);
+    for (const char* part : {"Vent", "Lit", "Center", "Landing"}) {
+        EXPECT_NE(hole->transform()->Find(part), nullptr) << part;
+    }
+    EXPECT_FLOAT_EQ(hole->transform()->Find("Lit")->localScale().y, 0.0f);
+    EXPECT_NE(hole->transform()->Find("Vent")->gameObject()->GetComponent<LevelProp>(), nullptr);
+    const Vector3 landing = hole->transform()->Find("Landing")->position();
+    EXPECT_EQ(landing, hole->transform()->position() + Vector3(0, 0, -2));
+    GameObject* puddle = world.Find("Puddle_0");
+    ASSERT_NE(puddle, nullptr);
+    EXPECT_FLOAT_EQ(puddle->GetComponent<LevelProp>()->size.x, 2.0f);
+}
+
+TEST(LevelScenes, ABrokenLevelFileLogsWhereAndLeavesItsSceneEmpty) {
+    HandlerReset reset;
+    const std::string dir = TempFolder("broken");
+    Write(dir + "/level_01.level", fixtures::Header() + "---\n####\n#Hx#\n####\n");
+    World world;
+    LevelScenes::RegisterAll(world, dir);
+    int calls = 0;
+    LevelScenes::SetLevelBuiltHandler([&](Scene&, const LevelData&) { ++calls; });
+    LogCapture log;
+    auto op = world.LoadSceneAsync(1);
+    for (int i = 0; i < 10 && !op->isDone; ++i) {
+        world.Step(1.0f / 60);
+    }
+    ASSERT_TRUE(op->isDone);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Level 1 could not be loaded"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "line 15, column 3: map character 'x' is not in the legend"));
+    EXPECT_EQ(calls, 0);
+    Scene* scene = world.GetSceneByBuildIndex(1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->objectCount(), 0u);
+}

@@ -1,0 +1,139 @@
+#include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
+#include "game/content/LevelScenes.h"
+#include "game/content/LevelValidator.h"
+#include "tests/game/content/LevelFixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::HasSubstr;
+
+namespace {
+
+std::vector<LevelIssue> Check(const std::string& text) {
+    std::string error;
+    auto level = ParseLevel(text, &error);
+    EXPECT_TRUE(level) << error;
+    return level ? LevelValidator::CheckData(*level) : std::vector<LevelIssue>{};
+}
+
+std::vector<std::string> Errors(const std::vector<LevelIssue>& issues) {
+    std::vector<std::string> out;
+    for (const LevelIssue& i : issues) {
+        if (i.severity == LevelIssue::Severity::Error) {
+            out.push_back(i.message);
+        }
+    }
+    return out;
+}
+
+const std::string kHoles3 = ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [1, 0]},\n"
+                            "  {\"mark\": \"2\", \"pair\": \"3\", \"landing\": [1, 0]},\n"
+                            "  {\"mark\": \"3\", \"pair\": \"2\", \"landing\": [1, 0]}]";
+
+} // namespace
+
+TEST(LevelValidator, TheGameSpellsTheWrongRoleMessageExactly) {
+    EXPECT_EQ(
+        LevelValidator::WrongRoleMessage(3),
+        "characterPositions ở vị trí 3 có Role không chính xác!\nGiá trị chỉ có thể là Hider hoặc Seeker");
+}
+
+TEST(LevelValidator, AGoodLevelAndASpecialLevelPass) {
+    EXPECT_THAT(Errors(Check(fixtures::Level())), testing::IsEmpty());
+    EXPECT_THAT(Errors(Check(fixtures::Level("", "", "---\n#####\n#.H.#\n#####\n", 1, 0))),
+                testing::IsEmpty());
+}
+
+TEST(LevelValidator, EachFaultGivesItsMessage) {
+    const std::string manual = ", \"M\": {\"kind\": \"spawn\", \"role\": \"Manual\"}";
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        // A spawn point that is neither Hider nor Seeker: index 1 in reading order.
+        {fixtures::Level("", manual, "---\n######\n#HM.S#\n#H...#\n######\n"),
+         "characterPositions ở vị trí 1 có Role không chính xác!\nGiá trị chỉ có thể là Hider hoặc Seeker"},
+        {fixtures::Level("", ", \"X\": {\"kind\": \"spawn\", \"role\": 3}",
+                         "---\n######\n#H.XS#\n#H...#\n######\n"),
+         "characterPositions ở vị trí 1 có Role không chính xác!\nGiá trị chỉ có thể là Hider hoặc Seeker"},
+        {fixtures::Level("", "", fixtures::kMap, 3, 1),
+         "hiderAmount is 3 but the map has 2 Hider spawn points"},
+        {fixtures::Level("", "", fixtures::kMap, 2, 0),
+         "seekerAmount is 0 but the map has 1 Seeker spawn points"},
+        {fixtures::Level("", "", "---\n#####\n#S.S#\n#####\n", 0, 2), "no Hider spawn point"},
+        {fixtures::Level("", "", "---\n#####\n#H.H#\n#####\n", 2, 0), "no Seeker spawn point"},
+        {fixtures::Level("", "", "---\n#####\n#.S.#\n#####\n", 0, 1),
+         "a level with a single spawn point is played in hide mode: that point must be a Hider point"},
+        {fixtures::Level("", "", "---\n#####\n#...#\n#####\n", 0, 0), "the map has no spawn point"},
+        {fixtures::Level(kHoles3, "", "---\n#######\n#H1.2S#\n#H.3..#\n#######\n"),
+         "hole '1' (line 18, column 3) pairs with '2', but hole '2' pairs with '3': pairs must be mutual"},
+        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"7\", \"landing\": [1, 0]}]", "",
+                         "---\n#####\n#H1S#\n#H..#\n#####\n"),
+         "hole '1' (line 16, column 3) pairs with '7', which is not a hole of this level"},
+        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"1\", \"landing\": [1, 0]}]", "",
+                         "---\n#####\n#H1S#\n#H..#\n#####\n"),
+         "hole '1' (line 16, column 3) is paired with itself"},
+        {fixtures::Level("", ", \"c\": {\"kind\": \"pickup\", \"pickup\": \"Coin\"}",
+                         "---\n#####\n#HcS#\n#H..#\n#####\n"),
+         "pickup at line 15, column 3: kind 'Coin' is not one of Gold, Speed, Key, Invisible, "
+         "ReduceDetectRange, Panic"},
+        {fixtures::Level("", ", \"c\": {\"kind\": \"obstacle\", \"color\": \"stone\"}"),
+         "colour legend 'c': color 'stone' is not in the palette"},
+        {fixtures::Level(",\n\"characterProperty\": [{\"role\": \"Seeker\", \"rayCount\": 80}]"),
+         "rayCount 80 is more than the 50 rays of the view cone"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(Errors(Check(c.text)), testing::Contains(HasSubstr(c.message))) << c.message;
+    }
+}
+
+TEST(LevelValidator, MissingOrShadowedPropertySetsAreWarningsOnly) {
+    const auto issues = Check(fixtures::Level());
+    EXPECT_EQ(LevelValidator::ErrorCount(issues), 0);
+    std::vector<std::string> warnings;
+    for (const LevelIssue& i : issues) {
+        warnings.push_back(i.message);
+    }
+    EXPECT_THAT(warnings, testing::Contains(HasSubstr("no characterProperty for Hider|Manual")));
+}
+
+TEST(LevelValidator, PointsOffTheMeshOrOutOfReachAreErrors) {
+    engine::World world;
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        // A pickup in a closed room: on the mesh, but no path leads there.
+        {fixtures::Level(
+             "", "",
+             "---\n############\n#H.....#...#\n#......#.g.#\n#S.....#...#\n#H.....#####\n############\n"),
+         "pickup Gold (line 16, column 10) cannot be reached on foot from spawn point 0 (line 15, column 2)"},
+        // A spawn point in a one-cell nook: too tight for a character, so no mesh there.
+        {fixtures::Level("", "", "---\n#########\n#H....#H#\n#.....###\n#S......#\n#########\n"),
+         "spawn point 1 (line 15, column 8) is not on the navigation mesh"},
+        // A landing point off the map.
+        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, 30]},\n"
+                         "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [0, -1]}]",
+                         "", "---\n#########\n#H..1..S#\n#.......#\n#H..2...#\n#########\n"),
+         "the landing point of hole '1' (line 17, column 5) is not on the navigation mesh"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto level = ParseLevel(c.text, &error);
+        ASSERT_TRUE(level) << error;
+        auto mesh = LevelScenes::BuildNavMesh(*level, &error);
+        ASSERT_TRUE(mesh) << error;
+        engine::NavMesh::SetActive(mesh);
+        EXPECT_THAT(Errors(LevelValidator::CheckNavigation(*level)), testing::Contains(HasSubstr(c.message)))
+            << c.message;
+    }
+    // The shipped first level is sound.
+    std::string error;
+    auto level = LevelScenes::LoadLevelFile(std::string(HS_CONTENT_DIR) + "/levels/level_01.level", &error);
+    ASSERT_TRUE(level) << error;
+    engine::NavMesh::SetActive(LevelScenes::BuildNavMesh(*level, &error));
+    EXPECT_THAT(Errors(LevelValidator::CheckNavigation(*level)), testing::IsEmpty());
+    engine::NavMesh::SetActive(nullptr);
+}
