@@ -290,6 +290,7 @@ const PropLook& PropLooks::For(const LevelProp& prop) {
     }
     if (family == Family::Puddle || family == Family::Hole) {
         current.queue = RenderQueue::Decal;
+        current.uvScale = {1, 1}; // one puddle or vent over the whole area
     } else if (family == Family::Water) {
         current.queue = RenderQueue::Transparent;
     } else if (family == Family::LightShaft) {

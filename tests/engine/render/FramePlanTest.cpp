@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/PropLooks.h"
 
 using namespace engine;
 
@@ -188,6 +189,54 @@ TEST(CameraProjection, CentreOfViewIsTheMiddleOfTheViewport) {
     EXPECT_NEAR(v.z, 10.0f, 1e-3f);
     // +Z is to the camera's left when it looks along +X (left-handed, Y up).
     EXPECT_LT(cam->WorldToViewportPoint({11, 2, 5}).x, 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropLooks, StylesPickTextureQueueTilingAndShadow) {
+    World world;
+    PropLooks looks;
+    auto prop = [](PropShape shape, Vector3 size, const char* style) {
+        auto* p = GameObject::Create(style)->AddComponent<LevelProp>();
+        p->shape = shape;
+        p->size = size;
+        p->style = style;
+        return p;
+    };
+    struct Case {
+        LevelProp* p;
+        RenderQueue queue;
+        bool textured;
+        Vector2 uvScale;
+        bool shadow;
+    };
+    const Case cases[] = {
+        {prop(PropShape::Box, {20, 0.5f, 12}, "grass"), RenderQueue::Opaque, true, {10, 6}, false},   // floor tiles by area
+        {prop(PropShape::Box, {12, 1.4f, 0.8f}, "brick"), RenderQueue::Opaque, true, {6, 1}, false},  // wall along its length
+        {prop(PropShape::Box, {1, 1, 1}, "crate"), RenderQueue::Opaque, true, {1, 1}, true},          // free-standing prop
+        {prop(PropShape::Box, {3, 0.02f, 2}, "puddle"), RenderQueue::Decal, true, {1, 1}, false},
+        {prop(PropShape::Disc, {1.2f, 0.03f, 1.2f}, "hole"), RenderQueue::Decal, true, {1, 1}, false},
+        {prop(PropShape::Cylinder, {1, 3, 1}, "lightshaft"), RenderQueue::Transparent, true, {1, 1}, false},
+        {prop(PropShape::Sphere, {1, 1, 1}, "no-such-style"), RenderQueue::Opaque, false, {1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        const PropLook& look = looks.For(*c.p);
+        EXPECT_EQ(look.queue, c.queue) << c.p->style;
+        EXPECT_EQ(look.texture != nullptr, c.textured) << c.p->style;
+        EXPECT_EQ(look.uvScale, c.uvScale) << c.p->style;
+        EXPECT_EQ(look.shadowRadius > 0.0f, c.shadow) << c.p->style;
+    }
+    const PropLook& shaft = looks.For(*cases[5].p);
+    EXPECT_TRUE(shaft.additive && shaft.doubleSided);
+    // Rounded boxes are made per size (rounding stays round) and shared between equal sizes.
+    const MeshPtr a = looks.For(*prop(PropShape::RoundedBox, {4, 1, 1}, "wall")).mesh;
+    const MeshPtr b = looks.For(*prop(PropShape::RoundedBox, {4, 1, 1}, "hedge")).mesh;
+    const MeshPtr c = looks.For(*prop(PropShape::RoundedBox, {6, 1, 1}, "wall")).mesh;
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_NEAR(c->bounds().size().x, 6.0f, 1e-3f);
 }
 
 } // namespace
