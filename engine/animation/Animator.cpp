@@ -1,14 +1,14 @@
 #include "engine/animation/Animator.h"
 
-#include <bit>
-#include <cmath>
-
 #include "engine/animation/AnimatorSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+
+#include <bit>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -102,7 +102,8 @@ int Animator::Index(int id, std::string_view name, bool boolLike, Type wanted) c
     }
     if (warned.insert(id).second) {
         Log::Warning(Format("Animator {0}: parameter {1} does not exist or is of another type",
-                            gameObject() ? gameObject()->name() : "", name.empty() ? Format("{0}", id) : name));
+                            gameObject() ? gameObject()->name() : "",
+                            name.empty() ? Format("{0}", id) : name));
     }
     return -1;
 }
@@ -161,15 +162,24 @@ int Animator::GetInteger(std::string_view name) const {
     const int i = Index(StringToHash(name), name, false, Type::Int);
     return i >= 0 ? params[static_cast<size_t>(i)].i : 0;
 }
-void Animator::SetTrigger(int id) { SetBool(id, true); }
-void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
-void Animator::ResetTrigger(int id) { SetBool(id, false); }
-void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
+void Animator::SetTrigger(int id) {
+    SetBool(id, true);
+}
+void Animator::SetTrigger(std::string_view name) {
+    SetBool(name, true);
+}
+void Animator::ResetTrigger(int id) {
+    SetBool(id, false);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    SetBool(name, false);
+}
 
 void Animator::Play(int stateHash, float normalizedTime) {
     const int state = ctrl ? ctrl->StateIndex(stateHash) : -1;
     if (state < 0) {
-        Log::Warning(Format("Animator {0}: state {1} not found", gameObject() ? gameObject()->name() : "", stateHash));
+        Log::Warning(
+            Format("Animator {0}: state {1} not found", gameObject() ? gameObject()->name() : "", stateHash));
         return;
     }
     Enter(state, normalizedTime, 0.0f);
@@ -178,7 +188,8 @@ void Animator::Play(int stateHash, float normalizedTime) {
 void Animator::CrossFade(std::string_view stateName, float duration) {
     const int state = ctrl ? ctrl->StateIndex(StringToHash(stateName)) : -1;
     if (state < 0) {
-        Log::Warning(Format("Animator {0}: state {1} not found", gameObject() ? gameObject()->name() : "", stateName));
+        Log::Warning(
+            Format("Animator {0}: state {1} not found", gameObject() ? gameObject()->name() : "", stateName));
         return;
     }
     Enter(state, 0.0f, duration);
@@ -188,7 +199,9 @@ const std::string& Animator::GetCurrentStateName() const {
     return ctrl && current >= 0 ? ctrl->state(current).name : EmptyName();
 }
 
-int Animator::currentStateHash() const { return StringToHash(GetCurrentStateName()); }
+int Animator::currentStateHash() const {
+    return StringToHash(GetCurrentStateName());
+}
 
 bool Animator::IsInState(std::string_view stateName) const {
     return ctrl && current >= 0 && ctrl->state(current).name == stateName;
@@ -314,7 +327,9 @@ void Animator::Advance(float deltaTime) {
     ApplyPose();
 }
 
-void Animator::Awake() { World::Current().Service<AnimatorSystem>().Register(this, World::Current()); }
+void Animator::Awake() {
+    World::Current().Service<AnimatorSystem>().Register(this, World::Current());
+}
 
 void Animator::OnEnable() {
     if (ctrl && ctrl->stateCount() > 0) {

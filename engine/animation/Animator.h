@@ -7,17 +7,17 @@
 //
 // When the object is enabled again the animator restarts in the default
 // state; parameter values (and triggers not yet used) are kept.
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
-
-#include "engine/animation/AnimatorController.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/math/Quaternion.h"
 
 namespace engine {
 
@@ -57,7 +57,9 @@ public:
 
     /// Jumps to a state now (no cross-fade), at a normalized time 0..1.
     /// An unknown state logs a warning and changes nothing.
-    void Play(std::string_view stateName, float normalizedTime = 0.0f) { Play(StringToHash(stateName), normalizedTime); }
+    void Play(std::string_view stateName, float normalizedTime = 0.0f) {
+        Play(StringToHash(stateName), normalizedTime);
+    }
     void Play(int stateHash, float normalizedTime = 0.0f);
     /// Moves to a state over `duration` seconds, blending the poses.
     void CrossFade(std::string_view stateName, float duration);

@@ -59,8 +59,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Build() {
             r.conditions.push_back({p, c.mode, c.threshold});
         }
         if (!ok) {
-            Log::Error(Format("Animator controller {0}: transition {1} -> {2} names an unknown state or parameter",
-                              controllerName, t.from.empty() ? "Any State" : t.from, t.to));
+            Log::Error(
+                Format("Animator controller {0}: transition {1} -> {2} names an unknown state or parameter",
+                       controllerName, t.from.empty() ? "Any State" : t.from, t.to));
             continue;
         }
         (from < 0 ? fromAny : fromState).push_back(std::move(r));

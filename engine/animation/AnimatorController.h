@@ -3,13 +3,13 @@
 // (each a procedural pose over time) and the transitions between them.
 // A controller is built once per rig and shared, immutable, by every
 // Animator that uses it.
+#include "engine/math/Vector.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/math/Vector.h"
 
 namespace engine {
 
@@ -44,8 +44,8 @@ struct AnimatorTransition {
     std::string from;
     std::string to;
     std::vector<AnimatorCondition> conditions;
-    float exitTime = -1.0f;  ///< normalized state time; < 0: none
-    float duration = 0.1f;   ///< cross-fade seconds
+    float exitTime = -1.0f; ///< normalized state time; < 0: none
+    float duration = 0.1f;  ///< cross-fade seconds
     bool canTransitionToSelf = false;
 };
 
@@ -121,7 +121,9 @@ private:
 };
 
 /// Shorthands for controller descriptions.
-inline AnimatorCondition IfTrue(std::string parameter) { return {std::move(parameter), AnimatorConditionMode::If, 0}; }
+inline AnimatorCondition IfTrue(std::string parameter) {
+    return {std::move(parameter), AnimatorConditionMode::If, 0};
+}
 inline AnimatorCondition IfFalse(std::string parameter) {
     return {std::move(parameter), AnimatorConditionMode::IfNot, 0};
 }

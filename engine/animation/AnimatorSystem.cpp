@@ -1,10 +1,10 @@
 #include "engine/animation/AnimatorSystem.h"
 
-#include <algorithm>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -16,10 +16,13 @@ void AnimatorSystem::Register(Animator* animator, World& world) {
     animators.push_back(animator);
 }
 
-void AnimatorSystem::Unregister(Animator* animator) { std::erase(animators, animator); }
+void AnimatorSystem::Unregister(Animator* animator) {
+    std::erase(animators, animator);
+}
 
 void AnimatorSystem::Step(float deltaTime, float unscaledDeltaTime) {
-    for (size_t i = 0; i < animators.size(); ++i) {
+    // Index loop: an animator made during the step must not invalidate the walk.
+    for (size_t i = 0; i < animators.size(); ++i) { // NOLINT(modernize-loop-convert)
         Animator* a = animators[i];
         if (a->isActiveAndEnabled()) {
             a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime);

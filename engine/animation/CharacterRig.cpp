@@ -1,8 +1,8 @@
 #include "engine/animation/CharacterRig.h"
 
-#include <cmath>
-
 #include "engine/math/Mathf.h"
+
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -15,7 +15,9 @@ float EaseOut(float x) {
     return 1.0f - k * k * k;
 }
 
-BonePose& At(std::vector<BonePose>& bones, int bone) { return bones[static_cast<size_t>(bone)]; }
+BonePose& At(std::vector<BonePose>& bones, int bone) {
+    return bones[static_cast<size_t>(bone)];
+}
 
 // Breathing: the body swells and settles, the head nods a little.
 void Idle(float, float n, std::vector<BonePose>& b) {

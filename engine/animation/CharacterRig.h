@@ -7,19 +7,19 @@
 // Living model (Alive): parameters "Run" (bool), "Attack", "Tremble",
 // "Victory" (triggers); states "Idle" (default), "Run", "Attack", "Tremble",
 // "Victory". Corpse model (Corpse): state "Die" (default; falls, then holds).
+#include "engine/animation/AnimatorController.h"
+
 #include <array>
 #include <memory>
 #include <string_view>
-
-#include "engine/animation/AnimatorController.h"
 
 namespace engine {
 
 struct CharacterRig {
     enum Bone { Body, Head, LegL, LegR, ArmL, ArmR, Tongue, BoneCount };
     /// Indexed by Bone.
-    static constexpr std::array<std::string_view, BoneCount> boneNames{"body", "head",  "legL",  "legR",
-                                                                        "armL", "armR", "tongue"};
+    static constexpr std::array<std::string_view, BoneCount> boneNames{"body", "head", "legL",  "legR",
+                                                                       "armL", "armR", "tongue"};
     /// Shared controllers (built on first use).
     static std::shared_ptr<const AnimatorController> Alive();
     static std::shared_ptr<const AnimatorController> Corpse();

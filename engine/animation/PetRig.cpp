@@ -1,8 +1,8 @@
 #include "engine/animation/PetRig.h"
 
-#include <cmath>
-
 #include "engine/math/Mathf.h"
+
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -10,7 +10,9 @@ namespace {
 using B = PetRig;
 constexpr float kTau = 2.0f * Mathf::PI;
 
-BonePose& At(std::vector<BonePose>& bones, int bone) { return bones[static_cast<size_t>(bone)]; }
+BonePose& At(std::vector<BonePose>& bones, int bone) {
+    return bones[static_cast<size_t>(bone)];
+}
 
 void Idle(float, float n, std::vector<BonePose>& b) {
     const float s = std::sin(kTau * n);

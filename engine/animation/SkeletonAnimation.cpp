@@ -1,14 +1,14 @@
 #include "engine/animation/SkeletonAnimation.h"
 
-#include <algorithm>
-#include <cmath>
-#include <unordered_map>
-
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -28,7 +28,8 @@ std::unordered_map<std::string, Definition>& Library() {
                                  const float x = n / 0.6f;
                                  s = 1.2f * (1.0f - (1.0f - x) * (1.0f - x));
                              } else {
-                                 s = Mathf::Lerp(1.2f, 1.0f, Mathf::SmoothStep(0.0f, 1.0f, (n - 0.6f) / 0.4f));
+                                 s = Mathf::Lerp(1.2f, 1.0f,
+                                                 Mathf::SmoothStep(0.0f, 1.0f, (n - 0.6f) / 0.4f));
                              }
                              SkeletonAnimation::Pose p;
                              p.scale = {s, s, s};
@@ -46,7 +47,9 @@ void SkeletonAnimation::Define(const std::string& name, float duration, PoseCurv
     Library()[name] = {duration > 0.0f ? duration : 0.001f, std::move(curve)};
 }
 
-bool SkeletonAnimation::HasAnimation(const std::string& name) { return Library().count(name) != 0; }
+bool SkeletonAnimation::HasAnimation(const std::string& name) {
+    return Library().count(name) != 0;
+}
 
 TrackEntry* SkeletonAnimation::AnimationState::SetAnimation(int track, const std::string& name, bool loop) {
     auto it = Library().find(name);
@@ -65,8 +68,12 @@ TrackEntry* SkeletonAnimation::AnimationState::GetCurrent(int track) {
     return it == tracks.end() ? nullptr : &it->second;
 }
 
-void SkeletonAnimation::AnimationState::ClearTrack(int track) { tracks.erase(track); }
-void SkeletonAnimation::AnimationState::ClearTracks() { tracks.clear(); }
+void SkeletonAnimation::AnimationState::ClearTrack(int track) {
+    tracks.erase(track);
+}
+void SkeletonAnimation::AnimationState::ClearTracks() {
+    tracks.clear();
+}
 
 int SkeletonAnimation::AnimationState::StartCount(const std::string& name) const {
     auto it = starts.find(name);
@@ -86,7 +93,9 @@ void SkeletonAnimation::Initialize(bool overwrite) {
     restPosition = transform()->localPosition();
 }
 
-void SkeletonAnimation::Awake() { Initialize(false); }
+void SkeletonAnimation::Awake() {
+    Initialize(false);
+}
 
 void SkeletonAnimation::Update() {
     if (!state) {

@@ -6,13 +6,13 @@
 //
 // Built-in animation: "appear" (0.4 s: pops in from nothing, overshoots to
 // 1.2× and settles at the rest scale). Others can be added with Define.
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-#include "engine/core/Component.h"
-#include "engine/math/Vector.h"
 
 namespace engine {
 

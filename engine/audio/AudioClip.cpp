@@ -1,14 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <unordered_map>
-
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 
 namespace engine {
 namespace {
@@ -160,8 +160,9 @@ AudioClipPtr AudioClip::Load(const std::string& name) {
         return it->second;
     }
     const bool hasExtension = name.find('.') != std::string::npos;
-    const std::vector<std::string> candidates =
-        hasExtension ? std::vector<std::string>{name} : std::vector<std::string>{name + ".wav", name + ".ogg"};
+    const std::vector<std::string> candidates = hasExtension
+                                                    ? std::vector<std::string>{name}
+                                                    : std::vector<std::string>{name + ".wav", name + ".ogg"};
     for (const std::string& file : candidates) {
         std::vector<uint8_t> bytes;
         const std::string path = ContentPath("sounds/" + file);

@@ -17,7 +17,8 @@ public:
     /// error line when the file is missing or not a readable WAV/OGG.
     static std::shared_ptr<AudioClip> Load(const std::string& name);
     /// Parses a clip from file bytes (WAV or OGG Vorbis); nullptr with `error` set on bad data.
-    static std::shared_ptr<AudioClip> FromBytes(std::string name, std::vector<uint8_t> bytes, std::string* error);
+    static std::shared_ptr<AudioClip> FromBytes(std::string name, std::vector<uint8_t> bytes,
+                                                std::string* error);
     /// A clip with only a length (tests, silent placeholders); no sound data.
     static std::shared_ptr<AudioClip> CreateSilent(std::string name, float lengthSeconds);
     /// Forgets every cached clip (tests that change the content folder).

@@ -3,10 +3,10 @@
 // which owns one device: the SDL2_mixer device when a sound card could be
 // opened, otherwise the null device that keeps a record for tests.
 // A voice is one playing clip: a source's main clip or one of its one-shots.
+#include "engine/audio/AudioClip.h"
+
 #include <cstdint>
 #include <string>
-
-#include "engine/audio/AudioClip.h"
 
 namespace engine {
 

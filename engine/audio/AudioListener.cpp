@@ -6,7 +6,9 @@
 
 namespace engine {
 
-float AudioListener::volume() { return World::Current().Service<AudioService>().masterVolume; }
+float AudioListener::volume() {
+    return World::Current().Service<AudioService>().masterVolume;
+}
 
 void AudioListener::SetVolume(float value) {
     World::Current().Service<AudioService>().masterVolume = Mathf::Clamp01(value);

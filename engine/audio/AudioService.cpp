@@ -1,8 +1,5 @@
 #include "engine/audio/AudioService.h"
 
-#include <algorithm>
-#include <atomic>
-
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -12,13 +9,20 @@
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
+#include <atomic>
+
 namespace engine {
 namespace {
 std::atomic<AudioOutput> preferred{AudioOutput::Null};
 }
 
-void AudioService::SetPreferredOutput(AudioOutput output) { preferred = output; }
-AudioOutput AudioService::PreferredOutput() { return preferred; }
+void AudioService::SetPreferredOutput(AudioOutput output) {
+    preferred = output;
+}
+AudioOutput AudioService::PreferredOutput() {
+    return preferred;
+}
 
 AudioService::AudioService() {
     if (preferred == AudioOutput::Speakers) {
@@ -34,7 +38,9 @@ AudioService::AudioService() {
 
 AudioService::~AudioService() = default;
 
-NullAudioDevice* AudioService::nullDevice() const { return dynamic_cast<NullAudioDevice*>(activeDevice.get()); }
+NullAudioDevice* AudioService::nullDevice() const {
+    return dynamic_cast<NullAudioDevice*>(activeDevice.get());
+}
 
 void AudioService::UseDevice(std::unique_ptr<AudioDevice> device) {
     if (device) {
@@ -51,10 +57,18 @@ void AudioService::EnsureAttached(World& world) {
     systemId = world.AddSystem(FramePhase::Render, [this] { Update(Time::unscaledDeltaTime()); });
 }
 
-void AudioService::Register(AudioSource* source) { sources.push_back(source); }
-void AudioService::Unregister(AudioSource* source) { std::erase(sources, source); }
-void AudioService::Register(AudioListener* l) { listeners.push_back(l); }
-void AudioService::Unregister(AudioListener* l) { std::erase(listeners, l); }
+void AudioService::Register(AudioSource* source) {
+    sources.push_back(source);
+}
+void AudioService::Unregister(AudioSource* source) {
+    std::erase(sources, source);
+}
+void AudioService::Register(AudioListener* l) {
+    listeners.push_back(l);
+}
+void AudioService::Unregister(AudioListener* l) {
+    std::erase(listeners, l);
+}
 
 AudioListener* AudioService::listener() const {
     for (AudioListener* l : listeners) {
@@ -67,8 +81,8 @@ AudioListener* AudioService::listener() const {
 
 void AudioService::Update(float unscaledDeltaTime) {
     activeDevice->Update(unscaledDeltaTime);
-    // Index loop: a source's refresh never adds sources, but keep it safe anyway.
-    for (size_t i = 0; i < sources.size(); ++i) {
+    // Index loop: a source made during the walk must not invalidate it.
+    for (size_t i = 0; i < sources.size(); ++i) { // NOLINT(modernize-loop-convert)
         sources[i]->Refresh();
     }
 }

@@ -2,10 +2,10 @@
 // The world's audio: its device, the sources and listeners that exist, and
 // the end-of-frame step that pushes each source's volume and position to the
 // device. Reached as World::Current().Service<AudioService>(); made on first use.
+#include "engine/audio/AudioDevice.h"
+
 #include <memory>
 #include <vector>
-
-#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 

@@ -1,8 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
@@ -10,9 +7,14 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 namespace {
-AudioService& Service() { return World::Current().Service<AudioService>(); }
+AudioService& Service() {
+    return World::Current().Service<AudioService>();
+}
 } // namespace
 
 float AudioSource::Attenuation(AudioRolloffMode mode, float distance, float minDistance, float maxDistance) {
@@ -58,8 +60,8 @@ void AudioSource::Play() {
         return;
     }
     const auto [gain, pan] = Mix(volume);
-    mainVoice = device.Start(clip, VoiceParams{GetInstanceID(), gameObject()->name(), Mathf::Clamp01(volume), gain,
-                                               pan, loop, false});
+    mainVoice = device.Start(clip, VoiceParams{GetInstanceID(), gameObject()->name(), Mathf::Clamp01(volume),
+                                               gain, pan, loop, false});
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
@@ -72,8 +74,8 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     }
     const float v = Mathf::Clamp01(volume * volumeScale);
     const auto [gain, pan] = Mix(v);
-    const int voice =
-        Service().device().Start(oneShot, VoiceParams{GetInstanceID(), gameObject()->name(), v, gain, pan, false, true});
+    const int voice = Service().device().Start(
+        oneShot, VoiceParams{GetInstanceID(), gameObject()->name(), v, gain, pan, false, true});
     if (voice != 0) {
         oneShots.push_back({voice, volumeScale});
     }
@@ -93,7 +95,9 @@ void AudioSource::StopAll() {
     oneShots.clear();
 }
 
-void AudioSource::Stop() { StopAll(); }
+void AudioSource::Stop() {
+    StopAll();
+}
 
 void AudioSource::Pause() {
     if (mainVoice != 0) {
@@ -108,7 +112,7 @@ void AudioSource::UnPause() {
 }
 
 bool AudioSource::isPlaying() const {
-    AudioService* service = World::Current().FindService<AudioService>();
+    auto* service = World::Current().FindService<AudioService>();
     if (!service) {
         return false;
     }
@@ -116,10 +120,13 @@ bool AudioSource::isPlaying() const {
     if (mainVoice != 0 && device.IsActive(mainVoice) && !device.IsPaused(mainVoice)) {
         return true;
     }
-    return std::any_of(oneShots.begin(), oneShots.end(), [&](const OneShot& s) { return device.IsActive(s.voice); });
+    return std::any_of(oneShots.begin(), oneShots.end(),
+                       [&](const OneShot& s) { return device.IsActive(s.voice); });
 }
 
-float AudioSource::time() const { return mainVoice != 0 ? Service().device().Time(mainVoice) : 0.0f; }
+float AudioSource::time() const {
+    return mainVoice != 0 ? Service().device().Time(mainVoice) : 0.0f;
+}
 
 void AudioSource::Refresh() {
     AudioDevice& device = Service().device();
@@ -168,7 +175,9 @@ void AudioSource::OnEnable() {
     }
 }
 
-void AudioSource::OnDisable() { StopAll(); }
+void AudioSource::OnDisable() {
+    StopAll();
+}
 
 void AudioSource::OnDestroy() {
     StopAll();

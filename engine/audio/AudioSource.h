@@ -3,12 +3,12 @@
 // or not) plus any number of overlapping one-shots. Volume, mute and
 // distance changes take effect at the end of the frame they are made in.
 // Disabling or destroying the source stops everything it plays.
-#include <string>
-#include <vector>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,10 +23,10 @@ public:
     AudioClipPtr clip;
     float volume = 1.0f; ///< 0..1
     bool loop = false;
-    bool mute = false;   ///< plays on silently
-    bool playOnAwake = false; ///< plays the clip whenever the source becomes enabled
-    float spatialBlend = 0.0f; ///< 0 = 2D (no distance effect), 1 = fully 3D
-    float minDistance = 1.0f;  ///< units; full volume within it
+    bool mute = false;          ///< plays on silently
+    bool playOnAwake = false;   ///< plays the clip whenever the source becomes enabled
+    float spatialBlend = 0.0f;  ///< 0 = 2D (no distance effect), 1 = fully 3D
+    float minDistance = 1.0f;   ///< units; full volume within it
     float maxDistance = 500.0f; ///< units; no further fading beyond it
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
 

@@ -1,16 +1,16 @@
 #include "engine/audio/NullAudioDevice.h"
 
+#include "engine/time/Time.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/time/Time.h"
 
 namespace engine {
 
 void NullAudioDevice::Record(AudioEventKind kind, int id, const Voice& v) {
-    events.push_back(AudioEvent{kind, id, v.params.sourceId, v.params.sourceName, v.clip ? v.clip->name() : "",
-                                v.params.volume, v.params.gain, v.params.loop, v.params.oneShot,
-                                Time::unscaledTime(), Time::frameCount()});
+    events.push_back(AudioEvent{kind, id, v.params.sourceId, v.params.sourceName,
+                                v.clip ? v.clip->name() : "", v.params.volume, v.params.gain, v.params.pan,
+                                v.params.loop, v.params.oneShot, Time::unscaledTime(), Time::frameCount()});
 }
 
 int NullAudioDevice::Start(const AudioClipPtr& clip, const VoiceParams& params) {
@@ -59,7 +59,9 @@ void NullAudioDevice::SetGain(int voice, float volume, float gain, float pan) {
     }
 }
 
-bool NullAudioDevice::IsActive(int voice) const { return voices.count(voice) != 0; }
+bool NullAudioDevice::IsActive(int voice) const {
+    return voices.count(voice) != 0;
+}
 
 bool NullAudioDevice::IsPaused(int voice) const {
     auto it = voices.find(voice);
@@ -106,7 +108,8 @@ std::vector<AudioEvent> NullAudioDevice::PlaysOf(const std::string& clipName) co
 
 std::pair<float, float> NullAudioDevice::CurrentGain(int voice) const {
     auto it = voices.find(voice);
-    return it == voices.end() ? std::pair{-1.0f, -1.0f} : std::pair{it->second.params.volume, it->second.params.gain};
+    return it == voices.end() ? std::pair{-1.0f, -1.0f}
+                              : std::pair{it->second.params.volume, it->second.params.gain};
 }
 
 std::vector<std::string> NullAudioDevice::PlayingClips() const {
@@ -116,6 +119,7 @@ std::vector<std::string> NullAudioDevice::PlayingClips() const {
     }
     std::sort(ids.begin(), ids.end());
     std::vector<std::string> out;
+    out.reserve(ids.size());
     for (int id : ids) {
         out.push_back(voices.at(id).clip->name());
     }

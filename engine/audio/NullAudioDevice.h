@@ -3,11 +3,11 @@
 // heard, but every voice is tracked in real time (a one-shot ends after its
 // clip's length) and every start, stop, pause and end is written to a log
 // that tests read.
+#include "engine/audio/AudioDevice.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 
@@ -23,6 +23,7 @@ struct AudioEvent {
     std::string clip;
     float volume;
     float gain;
+    float pan;
     bool loop;
     bool oneShot;
     float time;

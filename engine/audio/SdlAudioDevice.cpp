@@ -1,12 +1,12 @@
 #include "engine/audio/SdlAudioDevice.h"
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
-
-#include "engine/core/Format.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -31,13 +31,19 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error) {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltChannel(-1);
+    // The app may have shut SDL down before the world goes; then the mixer is closed already.
+    const bool open = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    if (open) {
+        Mix_HaltChannel(-1);
+    }
     for (auto& [clip, entry] : chunks) {
         Mix_FreeChunk(entry.second);
     }
-    Mix_CloseAudio();
+    if (open) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {

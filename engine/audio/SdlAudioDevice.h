@@ -3,12 +3,12 @@
 // handed out as voices start and taken back when they end; the channel count
 // grows (up to 64) when every channel is busy. Clips are decoded once, on
 // first play, and kept while the device lives.
+#include "engine/audio/AudioDevice.h"
+
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/audio/AudioDevice.h"
 
 struct Mix_Chunk;
 
