@@ -1,7 +1,8 @@
 // Physics and navigation costs on a level like the game's: a 40 x 40 m floor,
 // ~40 walls and crates at any yaw, 12 character capsules.
 //
-//   build/release/bench/physics_nav/hs_bench_physics_nav --benchmark_format=json
+//   cmake --preset release && cmake --build --preset release --target hs_bench_physics_nav
+//   build/release/bench/physics_nav/hs_bench_physics_nav --benchmark_out=physics_nav.json --benchmark_out_format=json
 //
 // RayFanRatio times our 51-ray fan and Bullet's btCollisionWorld::rayTest on
 // the same fans in one run and reports ours / Bullet as the counter "ratio".
@@ -55,7 +56,7 @@ std::vector<Obstacle> LevelObstacles() {
 struct PhysicsLevel {
     World world;
     std::vector<CapsuleCollider*> characters;
-    PhysicsLevel() {
+    explicit PhysicsLevel(int characterCount = 12) {
         auto* floor = GameObject::Create("floor")->AddComponent<BoxCollider>();
         floor->transform()->SetPosition({0, -0.5f, 0});
         floor->size = {40, 1, 40};
@@ -68,7 +69,7 @@ struct PhysicsLevel {
         }
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> pos(-15.0f, 15.0f);
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < characterCount; ++i) {
             auto* go = GameObject::Create("character");
             go->layer = Layers::Character;
             go->transform()->SetPosition({pos(rng), 0, pos(rng)});
@@ -199,6 +200,38 @@ void BM_RayFanRatio(benchmark::State& state) {
     state.counters["ratio"] = theirs > 0.0 ? ours / theirs : 0.0;
 }
 BENCHMARK(BM_RayFanRatio);
+
+// One physics step of a level in play: every character has moved (the scene
+// syncs them) and three seekers cast their 51-ray cones.
+void BM_ViewConesStep(benchmark::State& state) {
+    PhysicsLevel level(static_cast<int>(state.range(0)));
+    std::vector<Vector3> base;
+    for (CapsuleCollider* c : level.characters) {
+        base.push_back(c->transform()->position());
+    }
+    Vector3 dirs[51];
+    RaycastHit hits[51];
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.02f;
+        for (size_t i = 0; i < level.characters.size(); ++i) {
+            const float a = t + static_cast<float>(i);
+            level.characters[i]->transform()->SetPosition(base[i] + Vector3{std::cos(a), 0, std::sin(a)});
+        }
+        Physics::SyncTransforms();
+        for (int s = 0; s < 3; ++s) {
+            const float yaw = t * 90.0f + s * 120.0f;
+            for (int k = 0; k <= 50; ++k) {
+                const float a = (yaw + 45.0f - k * 1.8f) * Mathf::Deg2Rad;
+                dirs[k] = {std::cos(a), 0.0f, std::sin(a)};
+            }
+            const Vector3 eye =
+                level.characters[static_cast<size_t>(s)]->transform()->position() + Vector3{0, 1.2f, 0};
+            benchmark::DoNotOptimize(Physics::RaycastFan(eye, dirs, hits, 7.0f));
+        }
+    }
+}
+BENCHMARK(BM_ViewConesStep)->Arg(12)->Arg(25)->Arg(50)->Arg(100)->Arg(200);
 
 NavMeshGeometry LevelGeometry() {
     NavMeshGeometry g;

@@ -1,7 +1,6 @@
 #include "engine/navigation/NavMeshGeometry.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 
 #include <cmath>
@@ -10,18 +9,18 @@ namespace engine {
 
 bool NavMeshGeometry::AddTriangles(const std::vector<Vector3>& vs, const std::vector<int>& is) {
     if (is.size() % 3 != 0) {
-        Log::Error(Format("NavMeshGeometry: {0} indices is not a whole number of triangles", is.size()));
+        error = Format("NavMeshGeometry: {0} indices is not a whole number of triangles", is.size());
         return false;
     }
     for (int i : is) {
         if (i < 0 || static_cast<size_t>(i) >= vs.size()) {
-            Log::Error(Format("NavMeshGeometry: index {0} is outside the {1} vertices", i, vs.size()));
+            error = Format("NavMeshGeometry: index {0} is outside the {1} vertices", i, vs.size());
             return false;
         }
     }
     for (Vector3 v : vs) {
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-            Log::Error("NavMeshGeometry: a vertex is not a finite number");
+            error = "NavMeshGeometry: a vertex is not a finite number";
             return false;
         }
     }
@@ -35,7 +34,11 @@ bool NavMeshGeometry::AddTriangles(const std::vector<Vector3>& vs, const std::ve
     return true;
 }
 
-void NavMeshGeometry::AddBox(Vector3 center, Vector3 size, float yawDegrees) {
+bool NavMeshGeometry::AddBox(Vector3 center, Vector3 size, float yawDegrees) {
+    if (!std::isfinite(yawDegrees)) {
+        error = "NavMeshGeometry: a box's yaw is not a finite number";
+        return false;
+    }
     const Quaternion q = Quaternion::Euler(0.0f, yawDegrees, 0.0f);
     const Vector3 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
     std::vector<Vector3> corners;
@@ -53,7 +56,7 @@ void NavMeshGeometry::AddBox(Vector3 center, Vector3 size, float yawDegrees) {
         4, 5, 7, 4, 7, 6, // +z
         0, 2, 3, 0, 3, 1, // -z
     };
-    AddTriangles(corners, faces);
+    return AddTriangles(corners, faces);
 }
 
 void NavMeshGeometry::Clear() {

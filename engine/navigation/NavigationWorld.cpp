@@ -19,7 +19,8 @@ namespace engine {
 namespace {
 
 constexpr int kQueryNodes = 4096;
-constexpr int kMaxPathPolys = 512;
+// dtCrowd gives each agent a corridor of fewer than 256 polygons; longer paths are partial.
+constexpr int kMaxPathPolys = 255;
 constexpr float kMaxAgentRadius = 2.0f;
 // Acceleration beyond this is "at once"; it keeps dtCrowd's arithmetic finite.
 constexpr float kMaxAcceleration = 1.0e6f;
@@ -304,8 +305,11 @@ void NavigationWorld::Update(float dt) {
         // rather than overshoot and swing back.
         before[i].arriving = false;
         if (!halted && ag->targetState == DT_CROWDAGENT_TARGET_VALID && a->hasDestination) {
-            const float remaining = a->remainingDistance();
-            before[i].arriving = a->cachedCorners == 1 && remaining <= ag->params.maxSpeed * dt;
+            const float step = ag->params.maxSpeed * dt;
+            const Vector3 toGoal = V(ag->targetPos) - V(ag->npos);
+            // The straight-line test first: the path length is only worked out near the goal.
+            before[i].arriving = toGoal.sqrMagnitude() <= step * step && a->remainingDistance() <= step &&
+                                 a->cachedCorners == 1;
         }
     }
     crowdPtr->update(dt, nullptr);

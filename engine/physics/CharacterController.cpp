@@ -46,6 +46,40 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     pos += world.Depenetrate(shape.radius + skin * 0.5f, shape.halfHeight + skin * 0.5f, shape.rotation, pos,
                              this, collisionMask);
 
+    auto sweep = [&](Vector3 from, Vector3 to, PhysicsWorld::SweepHit* h) {
+        return world.SweepCapsule(sweepRadius, sweepHalf, shape.rotation, from, to, this, collisionMask, h);
+    };
+    // Up by stepOffset, across, and down onto ground: true with the landing point
+    // when the ledge is low enough to stand on.
+    auto tryStep = [&](Vector3 from, Vector3 across, Vector3* landed) {
+        PhysicsWorld::SweepHit h;
+        Vector3 up = from + Vector3::up() * stepOffset;
+        if (sweep(from, up, &h)) {
+            up = from + Vector3::up() * std::max(h.fraction * stepOffset - 1e-4f, 0.0f);
+        }
+        const float raised = up.y - from.y;
+        if (raised < 1e-3f) {
+            return false;
+        }
+        Vector3 over = up + across;
+        if (sweep(up, over, &h)) {
+            over = up + across * std::max(h.fraction - 1e-4f, 0.0f) + h.normal * kContactOffset;
+        }
+        const Vector3 progress = over - up;
+        if (progress.x * progress.x + progress.z * progress.z < 1e-6f) {
+            return false;
+        }
+        const float drop = raised + skin;
+        // Landing on the ledge's rim is fine: the rounded bottom rides up onto it.
+        if (!sweep(over, over + Vector3::down() * drop, &h) || h.normal.y < 0.05f) {
+            return false;
+        }
+        *landed =
+            over + Vector3::down() * std::max(h.fraction * drop - 1e-4f, 0.0f) + h.normal * kContactOffset;
+        return landed->y > from.y + 1e-3f;
+    };
+    const bool mayStep = stepOffset > 0.0f && grounded;
+
     CollisionFlags flags = CollisionFlags::None;
     Vector3 remaining = motion;
     Vector3 planes[kMaxSlides];
@@ -75,6 +109,19 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
             flags = flags | CollisionFlags::Sides;
         }
         const Vector3 left = dir * (len - travel);
+        const Vector3 across{left.x, 0.0f, left.z};
+        const float feetY = pos.y - shape.halfHeight;
+        Vector3 landed;
+        // A contact above the feet but within stepOffset is a ledge (or its rim):
+        // step onto it rather than slide off it.
+        const bool ledge = n.y < 0.99f && n.y > -groundCos && hit.point.y > feetY - skin + 0.01f &&
+                           hit.point.y <= feetY + stepOffset + skin;
+        if ((mayStep || Any(flags & CollisionFlags::Below)) && ledge && across.sqrMagnitude() > 1e-8f &&
+            tryStep(pos, across, &landed)) {
+            pos = landed;
+            flags = flags | CollisionFlags::Below;
+            break;
+        }
         Vector3 slide = left - n * Vector3::Dot(left, n);
         // Against a second surface, slide along the crease of the two; a third stops.
         for (int p = 0; p < planeCount; ++p) {

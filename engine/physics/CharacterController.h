@@ -27,7 +27,7 @@ public:
     float radius = 0.5f;      ///< metres (scaled like a capsule collider)
     float height = 2.0f;      ///< metres end to end
     Vector3 center{0, 1, 0};  ///< local offset of the capsule's middle
-    float stepOffset = 0.3f;  ///< highest ledge (metres) climbed while walking into it
+    float stepOffset = 0.3f;  ///< highest ledge (metres) a grounded mover climbs while walking into it
     float skinWidth = 0.08f;  ///< gap (metres) kept between the capsule and what it touches
     float slopeLimit = 45.0f; ///< steepest surface (degrees from flat) that counts as ground
     /// Layers this mover collides with (all by default).
@@ -37,7 +37,8 @@ public:
     /// stops skinWidth short of the first surface, slides the rest along it
     /// (a few times), stops in corners and never passes through a wall, however
     /// thin or fast. A mover that starts overlapping something is pushed out
-    /// first. Returns the sides touched. A disabled or inactive mover does not
+    /// first. A grounded mover walking into a ledge up to stepOffset high
+    /// steps onto it. Returns the sides touched. A disabled or inactive mover does not
     /// move (warning).
     CollisionFlags Move(Vector3 motion);
     /// Touched ground (a surface no steeper than slopeLimit) during the last Move.

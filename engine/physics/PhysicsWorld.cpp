@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/time/Time.h"
@@ -26,6 +28,16 @@ btTransform ToBt(Vector3 p, Quaternion q) {
 // Bullet keeps a collision margin inside boxes; thin boxes need a smaller one.
 constexpr float kBoxMargin = 0.04f;
 
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Finite(const ColliderShape& s) {
+    return Finite(s.position) && Finite(s.halfExtents) && Finite(s.scale) && std::isfinite(s.radius) &&
+           std::isfinite(s.halfHeight) && std::isfinite(s.rotation.x) && std::isfinite(s.rotation.y) &&
+           std::isfinite(s.rotation.z) && std::isfinite(s.rotation.w);
+}
+
 bool LayerPasses(const Collider* c, int mask) {
     const int layer = c->gameObject()->layer;
     return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
@@ -48,6 +60,7 @@ struct PhysicsWorld::Body {
     Vector3 p0, p1; // capsule segment ends (equal for a sphere)
     float radius = 0.0f;
     Vector3 aabbMin, aabbMax;
+    bool reportedBadShape = false;
 
     /// Strictly inside the solid (meshes have none).
     bool Contains(Vector3 p) const {
@@ -256,7 +269,9 @@ void PhysicsWorld::Add(Collider* collider) {
     collider->physicsWorld = this;
     Body& ref = *body;
     bodies.push_back(std::move(body));
-    Rebuild(ref, collider->WorldShape());
+    // Until its first good shape, a collider is an empty box at the origin.
+    Rebuild(ref, ColliderShape{});
+    Refresh(ref);
     bullet->world.addCollisionObject(&ref.object);
     bullet->world.updateSingleAabb(&ref.object);
     // Fields are usually set right after the component is added: look again
@@ -372,12 +387,28 @@ void PhysicsWorld::Rebuild(Body& body, const ColliderShape& shape) {
     }
 }
 
+void PhysicsWorld::Refresh(Body& body) {
+    const ColliderShape shape = body.collider->WorldShape();
+    if (shape == body.shape) {
+        return;
+    }
+    if (!Finite(shape)) {
+        // A NaN would poison the broadphase: keep the last good shape, say so once.
+        if (!body.reportedBadShape) {
+            Log::Error(
+                Format("Collider on '{0}': its transform or size is not finite; it keeps its last shape",
+                       body.collider->gameObject()->name()));
+            body.reportedBadShape = true;
+        }
+        return;
+    }
+    body.reportedBadShape = false;
+    Rebuild(body, shape);
+}
+
 void PhysicsWorld::SyncTransforms() {
     for (auto& body : bodies) {
-        const ColliderShape shape = body->collider->WorldShape();
-        if (!(shape == body->shape)) {
-            Rebuild(*body, shape);
-        }
+        Refresh(*body);
     }
     syncedFrame = Time::frameCount();
     dirty = false;
@@ -393,11 +424,7 @@ void PhysicsWorld::SyncCollider(Collider* collider) {
     if (collider->bodyIndex < 0 || collider->physicsWorld != this) {
         return;
     }
-    Body& body = *bodies[static_cast<size_t>(collider->bodyIndex)];
-    const ColliderShape shape = collider->WorldShape();
-    if (!(shape == body.shape)) {
-        Rebuild(body, shape);
-    }
+    Refresh(*bodies[static_cast<size_t>(collider->bodyIndex)]);
 }
 
 void PhysicsWorld::GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int layerMask) {

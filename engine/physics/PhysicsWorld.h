@@ -72,6 +72,7 @@ private:
     struct Body;
     struct Bullet;
     void Rebuild(Body& body, const ColliderShape& shape);
+    void Refresh(Body& body);
     void GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int layerMask);
     bool CastOne(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) const;
 

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -151,6 +152,34 @@ TEST_F(Agents, AnAgentPlacedByTheGameAfterEnablingStaysWhereItWasPut) {
     EXPECT_NEAR(agent->transform()->position().x, 7.0f, 0.01f);
     EXPECT_NEAR(agent->transform()->position().z, 7.0f, 0.01f);
     EXPECT_NEAR(agent->transform()->position().y, 0.0f, 0.15f);
+}
+
+namespace {
+// The game's patrol rule, run every fixed step: a new goal when nearly there.
+struct Patroller : Component {
+    NavMeshAgent* agent = nullptr;
+    int picks = 0;
+    int step = 0;
+    void FixedUpdate() override {
+        ++step;
+        if (agent->remainingDistance() < 0.5f) {
+            const float a = static_cast<float>(step) * 2.4f;
+            NavMeshHit hit;
+            NavMesh::SamplePosition({8 * std::cos(a), 0, 8 * std::sin(a)}, &hit, 3.0f);
+            agent->SetDestination(hit.position);
+            ++picks;
+        }
+    }
+};
+} // namespace
+
+TEST_F(Agents, APatrollerKeepsItsGoalUntilItGetsThere) {
+    NavMeshAgent* agent = Character({-6, 0.5f, -6});
+    auto* patrol = agent->gameObject()->AddComponent<Patroller>();
+    patrol->agent = agent;
+    Frames(250); // 5 s at 5 m/s: goals some 8 to 16 m apart
+    EXPECT_GE(patrol->picks, 2);
+    EXPECT_LE(patrol->picks, 6);
 }
 
 TEST_F(Agents, OffTheMeshAgentsRefuseDestinationsAndACrowdHoldsMany) {

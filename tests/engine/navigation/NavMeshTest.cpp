@@ -41,10 +41,14 @@ TEST(NavMeshBuilder, GeometryRejectsBadTriangles) {
     LogCapture log;
     NavMeshGeometry g;
     EXPECT_FALSE(g.AddTriangles({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}));
+    EXPECT_EQ(g.lastError(), "NavMeshGeometry: index 2 is outside the 2 vertices");
     EXPECT_FALSE(g.AddTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}));
+    EXPECT_NE(g.lastError().find("not a whole number of triangles"), std::string::npos);
     EXPECT_FALSE(g.AddTriangles({{0, 0, 0}, {INFINITY, 0, 0}, {0, 0, 1}}, {0, 1, 2}));
+    EXPECT_NE(g.lastError().find("not a finite number"), std::string::npos);
+    EXPECT_FALSE(g.AddBox({0, NAN, 0}, {1, 1, 1}));
     EXPECT_TRUE(g.empty());
-    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_EQ(log.Entries().size(), 0u); // worker-thread safe: nothing logged
 }
 
 TEST(NavMeshBuilder, BuildsOnAWorkerThreadEitherWinding) {

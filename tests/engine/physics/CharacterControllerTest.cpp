@@ -113,6 +113,39 @@ TEST(CharacterController, MovesSlideAndStopAsWallsAllow) {
     }
 }
 
+TEST(CharacterController, GroundedMoversClimbLowLedgesOnly) {
+    struct Case {
+        const char* name;
+        float ledge;     // height of a kerb 1 m ahead
+        float expectedY; // feet height after walking 2 m into it
+    } cases[] = {
+        {"a kerb below the step offset is climbed", 0.2f, 0.2f},
+        {"a ledge above the step offset blocks", 0.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        // Floor top at y = -0.05 (the skin below the feet); a kerb from z = 1 on.
+        Box("floor", {0, -0.55f, 0}, {40, 1, 40});
+        Box("kerb", {0, -0.05f + c.ledge * 0.5f, 3}, {10, c.ledge, 4});
+        CharacterController* cc = Mover({0, 0, 0});
+        cc->stepOffset = 0.3f;
+        cc->Move(Physics::gravity * 0.02f); // settle: grounded
+        ASSERT_TRUE(cc->isGrounded());
+        for (int i = 0; i < 50; ++i) {
+            cc->Move((Vector3{0, 0, 2} + Physics::gravity) * 0.02f);
+        }
+        const Vector3 feet = cc->transform()->position();
+        EXPECT_NEAR(feet.y, c.expectedY, 0.01f);
+        if (c.ledge < cc->stepOffset) {
+            EXPECT_GT(feet.z, 1.5f); // on the kerb, a little slowed by the climb
+        } else {
+            EXPECT_NEAR(feet.z, 1.0f - 0.55f, 0.01f);
+        }
+        EXPECT_TRUE(cc->isGrounded());
+    }
+}
+
 TEST(CharacterController, RepeatedStepsNeverLeaveTheRoom) {
     // A 4 m square room; the mover runs at 8 m/s in changing directions, with gravity.
     World world;

@@ -3,6 +3,7 @@
 #include "PhysicsScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -99,6 +100,17 @@ TEST(Raycast, BadInputIsRefused) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_FALSE(Physics::Raycast({NAN, 1, 0}, {0, 0, 1}, &hit, 7.0f));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "finite"));
+    // A collider whose size turns to NaN keeps its last shape, with one error line.
+    BoxCollider* crate = Box("crate", {0, 1, 1}, {1, 1, 1});
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit, 7.0f));
+    crate->size = {NAN, 1, 1};
+    Physics::SyncTransforms();
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit, 7.0f));
+    EXPECT_EQ(hit.collider, crate);
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-5f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'crate': its transform or size is not finite"));
     RaycastHit one[1];
     const Vector3 dirs[2] = {{0, 0, 1}, {0, 0, 1}};
     EXPECT_EQ(Physics::RaycastFan({0, 1, 0}, dirs, one, 7.0f), 0);
@@ -308,4 +320,50 @@ TEST(Raycast, FanAndSingleRaysAgreeWithBulletOnARandomLevel) {
     }
     EXPECT_GT(hits, compared / 4); // the scene is busy enough to mean something
     EXPECT_LT(disagreements, compared / 100);
+}
+
+TEST(Raycast, TheSceneFollowsTransformsAtTheDocumentedPoints) {
+    World world;
+    BoxCollider* wall = Box("wall", {0, 1, 3}, {4, 2, 0.2f});
+    RaycastHit hit;
+    auto blocked = [&] { return Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit, 7.0f); };
+    ASSERT_TRUE(blocked());
+    // Moved between two queries of one frame: seen after a sync …
+    wall->transform()->SetPosition({10, 1, 3});
+    EXPECT_TRUE(blocked());
+    Physics::SyncTransforms();
+    EXPECT_FALSE(blocked());
+    // … or at the next frame …
+    wall->transform()->SetPosition({0, 1, 3});
+    world.Step(0.001f); // a frame too short for a fixed step
+    EXPECT_TRUE(blocked());
+    // … or at once with automatic syncing.
+    Physics::autoSyncTransforms = true;
+    wall->transform()->SetPosition({10, 1, 3});
+    EXPECT_FALSE(blocked());
+    wall->size = {40, 2, 0.2f}; // shape fields count as moves
+    EXPECT_TRUE(blocked());
+    Physics::autoSyncTransforms = false;
+}
+
+TEST(Raycast, MeshCollidersAreTwoSidedSurfaces) {
+    World world;
+    auto* go = GameObject::Create("ramp");
+    go->transform()->SetPosition({0, 1, 0});
+    go->transform()->SetLocalScale({2, 1, 2});
+    auto* mesh = go->AddComponent<MeshCollider>();
+    // A 2 x 2 quad (4 x 4 once scaled) at the object's height.
+    ASSERT_TRUE(mesh->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 1, 2, 0, 2, 3}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1.5f, 5, 1.5f}, {0, -1, 0}, &hit, 10.0f)); // from above
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast({1.5f, -2, 1.5f}, {0, 1, 0}, &hit, 10.0f)); // from below
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, -1.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({2.5f, 5, 0}, {0, -1, 0}, &hit, 10.0f)); // beyond its edge
+    LogCapture log;
+    EXPECT_FALSE(mesh->SetMesh({{0, 0, 0}}, {0, 0, 1}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "outside the 1 vertices"));
+    EXPECT_EQ(mesh->triangleCount(), 2); // the old mesh stays
 }
