@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 using engine::Color;
 using engine::Format;
@@ -675,8 +676,23 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
     }
 
     Json root;
+    // JSON keeps the last of two equal keys; in a level that is a mistake
+    // (two legend entries for one character), so the first repeat is reported.
+    std::vector<std::set<std::string>> openObjects;
+    std::string duplicateKey;
+    const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            openObjects.emplace_back();
+        } else if (event == Json::parse_event_t::object_end && !openObjects.empty()) {
+            openObjects.pop_back();
+        } else if (event == Json::parse_event_t::key && !openObjects.empty() && parsed.is_string() &&
+                   !openObjects.back().insert(parsed.get<std::string>()).second && duplicateKey.empty()) {
+            duplicateKey = parsed.get<std::string>();
+        }
+        return true;
+    };
     try {
-        root = Json::parse(headerText.begin(), headerText.end(), nullptr, true, true);
+        root = Json::parse(headerText.begin(), headerText.end(), noteKeys, true, true);
     } catch (const Json::parse_error& e) {
         int column = 0;
         const size_t byte = e.byte > 0 ? e.byte - 1 : 0;
@@ -691,6 +707,14 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
     }
     if (!root.is_object()) {
         return fail("line 1: the header must be a JSON object { … }");
+    }
+    if (!duplicateKey.empty()) {
+        const std::string needle = "\"" + duplicateKey + "\"";
+        const size_t first = headerText.find(needle);
+        const size_t second = first == std::string_view::npos ? first : headerText.find(needle, first + 1);
+        return fail(Format("line {0}: key {1} appears twice in one object",
+                           LineAt(headerText, second == std::string_view::npos ? 0 : second),
+                           Quoted(duplicateKey)));
     }
 
     Reader r(headerText);

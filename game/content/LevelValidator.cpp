@@ -4,6 +4,7 @@
 #include "engine/navigation/NavMesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::Format;
 
@@ -80,6 +81,21 @@ std::vector<LevelIssue> LevelValidator::CheckData(const LevelData& level) {
             const LevelHole& other = level.holes[static_cast<size_t>(hole.pairIndex)];
             Error(out, Format("{0} pairs with '{1}', but hole '{1}' pairs with '{2}': pairs must be mutual",
                               where, other.id, other.pair));
+        }
+    }
+
+    // A character arriving at a vent lands at its landing point; on a vent's
+    // trigger area (its square bounds) it would drop straight into a hole again.
+    for (const LevelHole& hole : level.holes) {
+        for (const LevelHole& vent : level.holes) {
+            const float half = vent.size * 0.5f;
+            if (std::fabs(hole.landing.x - vent.center.x) <= half &&
+                std::fabs(hole.landing.z - vent.center.z) <= half) {
+                Error(out,
+                      Format("the landing point of hole '{0}' ({1}) lies on the vent of hole '{2}': arrivals "
+                             "would fall straight back in",
+                             hole.id, At(hole.line, hole.column), vent.id));
+            }
         }
     }
 

@@ -117,6 +117,7 @@ TEST(ParseLevel, BadInputGetsAMessageThatSaysWhere) {
         {"[1, 2]\n---\n#\n", "line 1: the header must be a JSON object"},
         {replace("\"timeToPlayHiderMode\"", "\"timeToPlay\""), "line 3: unknown key 'timeToPlay'"},
         {replace("\"name\": \"Fixture\",", ""), "name is missing"},
+        {replace("\"g\": {", "\"#\": {"), "line 11: key '#' appears twice in one object"},
         {replace("\"hiderAmount\": 2", "\"hiderAmount\": \"two\""),
          "line 5: hiderAmount must be a whole number"},
         {replace("\"timeToPlaySeekerMode\": 35", "\"timeToPlaySeekerMode\": -1"),

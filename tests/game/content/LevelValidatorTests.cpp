@@ -32,6 +32,13 @@ const std::string kHoles3 = ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \
                             "  {\"mark\": \"2\", \"pair\": \"3\", \"landing\": [1, 0]},\n"
                             "  {\"mark\": \"3\", \"pair\": \"2\", \"landing\": [1, 0]}]";
 
+// The fixture with more keys in its Seeker property set.
+std::string WithSeekerSet(const std::string& keys) {
+    std::string text = fixtures::Level();
+    const std::string set = "\"role\": \"Seeker\", \"speed\": 6";
+    return text.replace(text.find(set), set.size(), set + keys);
+}
+
 } // namespace
 
 TEST(LevelValidator, TheGameSpellsTheWrongRoleMessageExactly) {
@@ -75,14 +82,19 @@ TEST(LevelValidator, EachFaultGivesItsMessage) {
         {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"1\", \"landing\": [1, 0]}]", "",
                          "---\n#####\n#H1S#\n#H..#\n#####\n"),
          "hole '1' (line 16, column 3) is paired with itself"},
+        {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0.5, 0]},\n"
+                         "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [-2, 0]}]",
+                         "", "---\n#######\n#H1..S#\n#H..2.#\n#######\n"),
+         "the landing point of hole '1' (line 17, column 3) lies on the vent of hole '1': arrivals would "
+         "fall "
+         "straight back in"},
         {fixtures::Level("", ", \"c\": {\"kind\": \"pickup\", \"pickup\": \"Coin\"}",
                          "---\n#####\n#HcS#\n#H..#\n#####\n"),
          "pickup at line 15, column 3: kind 'Coin' is not one of Gold, Speed, Key, Invisible, "
          "ReduceDetectRange, Panic"},
         {fixtures::Level("", ", \"c\": {\"kind\": \"obstacle\", \"color\": \"stone\"}"),
          "colour legend 'c': color 'stone' is not in the palette"},
-        {fixtures::Level(",\n\"characterProperty\": [{\"role\": \"Seeker\", \"rayCount\": 80}]"),
-         "rayCount 80 is more than the 50 rays of the view cone"},
+        {WithSeekerSet(", \"rayCount\": 80"), "rayCount 80 is more than the 50 rays of the view cone"},
     };
     for (const auto& c : cases) {
         EXPECT_THAT(Errors(Check(c.text)), testing::Contains(HasSubstr(c.message))) << c.message;
