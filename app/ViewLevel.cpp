@@ -1,7 +1,5 @@
 #include "app/ViewLevel.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +15,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/input/OnScreenJoystick.h"
 #include "engine/level/LevelProp.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -128,14 +129,8 @@ public:
 
 protected:
     void Update() override {
-        const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        Vector2 axes{0, 0};
-        if (keys) {
-            axes.x = static_cast<float>((keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) -
-                                        (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]));
-            axes.y = static_cast<float>((keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) -
-                                        (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]));
-        }
+        // The "Movement" joystick: the on-screen stick, keyboard (WASD / arrows) or a controller.
+        Vector2 axes = Joystick::Get(Joystick::MainName)->Direction();
         if (axes.sqrMagnitude() == 0.0f) {
             axes = scripted;
         }
@@ -566,6 +561,10 @@ Text* Label(Transform* parent, const std::string& text, Vector2 anchor, Vector2 
 void BuildHud(int level) {
     Canvas* canvas = Canvas::Create("HUD");
     Transform* root = canvas->transform();
+    // The floating joystick takes the whole screen below the other widgets.
+    GameObject* stick = CreateUiObject("Joystick", root);
+    stick->GetComponent<RectTransform>()->Stretch();
+    stick->AddComponent<OnScreenJoystick>();
     const Color glass{1, 1, 1, 0.88f};
     Image* gold = Panel(root, "Gold", {0, 1}, {28, -28}, {330, 104}, glass);
     Icon(gold->transform(), art::CurrencyIcon(art::Currency::Gold), {10, 8}, 88);
@@ -671,6 +670,7 @@ int RunViewLevel(int level, const ViewOptions& options) {
     world.LoadScene(sceneIndex);
     Renderer& renderer = Renderer::Attach(world, *window);
     UiRenderer::Attach(world, *window);
+    Input::Attach(world, *window);
     int maxDrawCalls = 0, maxTriangles = 0;
     WindowedDriver driver(world, *window);
     driver.fixedFrameTime = options.frameTime;
