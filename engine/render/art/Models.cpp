@@ -30,6 +30,11 @@ const Mesh& UnitSphere() {
     static const Mesh m = Sphere(0.5f, 12, 8);
     return m;
 }
+// Few triangles for tiny details (pupils, highlights, cheeks): they are a few pixels on a phone.
+const Mesh& SmallSphere() {
+    static const Mesh m = Sphere(0.5f, 8, 5);
+    return m;
+}
 const Mesh& UnitCylinder() {
     static const Mesh m = Cylinder(0.5f, 1.0f, 12);
     return m;
@@ -54,8 +59,8 @@ MeshPtr Cached(std::map<int, MeshPtr>& cache, int key, Mesh (*make)(int)) {
 void Eyes(Mesh& m, float y, float z, float spread, float size) {
     for (int s = -1; s <= 1; s += 2) {
         Part(m, UnitSphere(), {s * spread, y, z}, {}, {size, size * 1.15f, size * 0.6f}, kWhite);
-        Part(m, UnitSphere(), {s * spread, y - size * 0.05f, z + size * 0.22f}, {}, Vector3::one() * (size * 0.55f), kInk);
-        Part(m, UnitSphere(), {s * spread + size * 0.12f, y + size * 0.15f, z + size * 0.42f}, {},
+        Part(m, SmallSphere(), {s * spread, y - size * 0.05f, z + size * 0.22f}, {}, Vector3::one() * (size * 0.55f), kInk);
+        Part(m, SmallSphere(), {s * spread + size * 0.12f, y + size * 0.15f, z + size * 0.42f}, {},
              Vector3::one() * (size * 0.18f), kWhite);
     }
 }
@@ -63,7 +68,7 @@ void Eyes(Mesh& m, float y, float z, float spread, float size) {
 // Character parts, each in its bone's space (see CharacterBones in Art.h).
 Mesh MakeBody(int) {
     Mesh m("CharacterBody");
-    Part(m, Capsule(0.42f, 1.0f, 18, 5), {0, 0, 0}, kWhite, 1.0f);
+    Part(m, Capsule(0.42f, 1.0f, 16, 4), {0, 0, 0}, kWhite, 1.0f);
     return m;
 }
 
@@ -79,9 +84,9 @@ Mesh MakeFace(int corpse) {
         Eyes(m, 0.0f, 0.34f, 0.15f, 0.21f);
     }
     for (int s = -1; s <= 1; s += 2) {
-        Part(m, UnitSphere(), {s * 0.28f, -0.16f, 0.32f}, {}, {0.11f, 0.06f, 0.04f}, kBlush);
+        Part(m, SmallSphere(), {s * 0.28f, -0.16f, 0.32f}, {}, {0.11f, 0.06f, 0.04f}, kBlush);
     }
-    Part(m, UnitSphere(), {0, -0.18f, 0.405f}, {}, {0.12f, 0.05f, 0.04f}, kInk); // mouth
+    Part(m, SmallSphere(), {0, -0.18f, 0.405f}, {}, {0.12f, 0.05f, 0.04f}, kInk); // mouth
     return m;
 }
 
@@ -100,8 +105,8 @@ Mesh MakeLimb(int leg) {
 Mesh MakeTongue(int) {
     // Pivot at the mouth; the attack stretches it along +Z.
     Mesh m("Tongue");
-    Part(m, UnitSphere(), {0, -0.01f, 0.05f}, {}, {0.1f, 0.04f, 0.12f}, kPink);
-    Part(m, UnitSphere(), {0, -0.015f, 0.1f}, {}, {0.085f, 0.035f, 0.06f}, {1.0f, 0.42f, 0.55f});
+    Part(m, SmallSphere(), {0, -0.01f, 0.05f}, {}, {0.1f, 0.04f, 0.12f}, kPink);
+    Part(m, SmallSphere(), {0, -0.015f, 0.1f}, {}, {0.085f, 0.035f, 0.06f}, {1.0f, 0.42f, 0.55f});
     return m;
 }
 
