@@ -1,20 +1,15 @@
 #include "app/ViewLevel.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 #include "engine/animation/Animator.h"
 #include "engine/animation/CharacterRig.h"
 #include "engine/animation/PetRig.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/core/Paths.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/OnScreenJoystick.h"
@@ -29,6 +24,7 @@
 #include "engine/render/art/Art.h"
 #include "engine/render/art/Canvas2D.h"
 #include "engine/render/art/UiIcons.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -36,7 +32,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/content/LevelScenes.h"
-#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace engine;
 
@@ -144,7 +144,8 @@ protected:
         // The capsule mover slides along walls; a little downward push keeps it on the floor.
         controller->Move(dir * (speed * Time::deltaTime()) + Vector3{0, -2.0f * Time::deltaTime(), 0});
         const Quaternion goal = Quaternion::LookRotation(dir);
-        transform()->SetRotation(Quaternion::RotateTowards(transform()->rotation(), goal, 720.0f * Time::deltaTime()));
+        transform()->SetRotation(
+            Quaternion::RotateTowards(transform()->rotation(), goal, 720.0f * Time::deltaTime()));
     }
 };
 
@@ -159,7 +160,8 @@ protected:
         if (!target) {
             return;
         }
-        Vector3 p = Vector3::MoveTowards(transform()->position(), target->position() + offset, 125.0f * Time::deltaTime());
+        Vector3 p = Vector3::MoveTowards(transform()->position(), target->position() + offset,
+                                         125.0f * Time::deltaTime());
         p.y = offset.y;
         transform()->SetPosition(p);
     }
@@ -177,7 +179,6 @@ private:
     std::vector<RaycastHit> hits;
 
 public:
-
 protected:
     void Update() override {
         transform()->parent()->SetLocalEulerAngles({0, 150.0f + 35.0f * std::sin(Time::time() * 0.8f), 0});
@@ -229,7 +230,8 @@ protected:
             const Vector3 right = transform()->right();
             const Vector3 p = transform()->position() + right * (left ? -0.13f : 0.13f);
             f->transform()->SetPosition({p.x, 0.01f, p.z});
-            f->transform()->SetRotation(Quaternion::Euler(0, transform()->eulerAngles().y, 0) * Quaternion::Euler(90, 0, 0));
+            f->transform()->SetRotation(Quaternion::Euler(0, transform()->eulerAngles().y, 0) *
+                                        Quaternion::Euler(90, 0, 0));
             prints.push_back({f->GetComponent<SpriteRenderer>(), life});
             left = !left;
         }
@@ -268,8 +270,8 @@ protected:
     }
 };
 
-GameObject* Prop(const std::string& name, PropShape shape, Vector3 pos, Vector3 size, Color color, const std::string& style,
-                 float yaw = 0.0f, bool blocks = true) {
+GameObject* Prop(const std::string& name, PropShape shape, Vector3 pos, Vector3 size, Color color,
+                 const std::string& style, float yaw = 0.0f, bool blocks = true) {
     GameObject* g = GameObject::Create(name);
     g->transform()->SetPosition(pos);
     g->transform()->SetEulerAngles({0, yaw, 0});
@@ -291,7 +293,8 @@ void BuildYard(int level) {
     const Color floorColor{0.96f, 0.86f, 0.74f};
     const Color wallColor = level % 2 ? Color{0.50f, 0.62f, 0.98f} : Color{0.95f, 0.55f, 0.55f};
     Prop("Floor", PropShape::Box, {0, -0.25f, 0}, {w, 0.5f, d}, floorColor, "floor", 0, true);
-    Prop("Grass", PropShape::Box, {0, -0.3f, 0}, {w + 14, 0.5f, d + 14}, {0.55f, 0.82f, 0.45f}, "hedge", 0, false);
+    Prop("Grass", PropShape::Box, {0, -0.3f, 0}, {w + 14, 0.5f, d + 14}, {0.55f, 0.82f, 0.45f}, "hedge", 0,
+         false);
     const float t = 0.8f, h = 1.4f;
     Prop("WallN", PropShape::RoundedBox, {0, h / 2, d / 2}, {w + t, h, t}, wallColor, "wall");
     Prop("WallS", PropShape::RoundedBox, {0, h / 2, -d / 2}, {w + t, h, t}, wallColor, "wall");
@@ -307,11 +310,13 @@ void BuildYard(int level) {
     Prop("Crate1", PropShape::Box, {6.5f, 0.5f, -5.5f}, {1, 1, 1}, crate, "crate", 15);
     Prop("Crate2", PropShape::Box, {7.6f, 0.5f, -5.2f}, {1, 1, 1}, crate, "crate", -10);
     Prop("Crate3", PropShape::Box, {7.0f, 1.45f, -5.4f}, {0.9f, 0.9f, 0.9f}, crate, "crate", 30, false);
-    Prop("Barrel", PropShape::Cylinder, {-6.8f, 0.55f, -9.5f}, {0.9f, 1.1f, 0.9f}, {0.35f, 0.6f, 0.95f}, "rail");
+    Prop("Barrel", PropShape::Cylinder, {-6.8f, 0.55f, -9.5f}, {0.9f, 1.1f, 0.9f}, {0.35f, 0.6f, 0.95f},
+         "rail");
     for (int i = 0; i < 4; ++i) {
         const float x = i % 2 ? 8.5f : -8.5f, z = -14.0f + static_cast<float>(i) * 9.5f;
         Prop("Trunk", PropShape::Cylinder, {x, 0.6f, z}, {0.35f, 1.2f, 0.35f}, {0.62f, 0.42f, 0.28f}, "rail");
-        Prop("Leaves", PropShape::Sphere, {x, 1.7f, z}, {1.9f, 1.7f, 1.9f}, {0.42f, 0.8f, 0.36f}, "tree", 0, false);
+        Prop("Leaves", PropShape::Sphere, {x, 1.7f, z}, {1.9f, 1.7f, 1.9f}, {0.42f, 0.8f, 0.36f}, "tree", 0,
+             false);
     }
     Prop("Puddle", PropShape::Disc, {-6.2f, 0.02f, -9.0f}, {2.6f, 1, 1.8f}, {1, 1, 1, 1}, "puddle", 0, false);
     for (int i = 0; i < 2; ++i) {
@@ -367,7 +372,8 @@ public:
             const int steps = ring == 0 ? 1 : ring * 8;
             for (int k = 0; k < steps; ++k) {
                 const float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(steps);
-                const Vector3 p = wanted + Vector3{std::cos(a), 0, std::sin(a)} * (0.6f * static_cast<float>(ring));
+                const Vector3 p =
+                    wanted + Vector3{std::cos(a), 0, std::sin(a)} * (0.6f * static_cast<float>(ring));
                 if (Free(p, radius)) {
                     used.push_back(p);
                     return {p.x, wanted.y, p.z};
@@ -380,7 +386,8 @@ public:
 
 private:
     bool Free(Vector3 p, float radius) const {
-        if (p.x - radius < areaMin.x || p.x + radius > areaMax.x || p.z - radius < areaMin.y || p.z + radius > areaMax.y) {
+        if (p.x - radius < areaMin.x || p.x + radius > areaMax.x || p.z - radius < areaMin.y ||
+            p.z + radius > areaMax.y) {
             return false;
         }
         for (const Vector3& u : used) {
@@ -388,7 +395,8 @@ private:
                 return false;
             }
         }
-        const Vector3 probes[5] = {{0, 0, 0}, {radius, 0, 0}, {-radius, 0, 0}, {0, 0, radius}, {0, 0, -radius}};
+        const Vector3 probes[5] = {
+            {0, 0, 0}, {radius, 0, 0}, {-radius, 0, 0}, {0, 0, radius}, {0, 0, -radius}};
         for (const Vector3& o : probes) {
             RaycastHit hit{};
             const Vector3 from{p.x + o.x, 6.0f, p.z + o.z};
@@ -412,9 +420,11 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Tran
     const Pose poses[] = {Pose::Idle, Pose::Run, Pose::Attack, Pose::Tremble, Pose::Victory, Pose::Die};
     for (int i = 0; i < art::kSkinCount; ++i) {
         const int row = i / 6, col = i % 6;
-        const Vector3 pos = at({-4.6f + static_cast<float>(col) * 1.85f, 0.5f, -1.0f - static_cast<float>(row) * 2.1f});
+        const Vector3 pos =
+            at({-4.6f + static_cast<float>(col) * 1.85f, 0.5f, -1.0f - static_cast<float>(row) * 2.1f});
         const int hat = i % (art::kHatCount + 1) - 1;
-        MakeCharacter(art::SkinName(i), pos, 180.0f + (col - 2.5f) * 8.0f, i, hat, poses[(i + row) % 6], i * 0.37f);
+        MakeCharacter(art::SkinName(i), pos, 180.0f + (col - 2.5f) * 8.0f, i, hat, poses[(i + row) % 6],
+                      i * 0.37f);
     }
     // Pets next to the front row.
     for (int i = 0; i < art::kPetCount; ++i) {
@@ -429,8 +439,9 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Tran
         show->mode = i % 3;
     }
     // Every pickup, floating and turning.
-    const art::PickupKind kinds[] = {art::PickupKind::Coin, art::PickupKind::Key, art::PickupKind::Speed,
-                                     art::PickupKind::Invisible, art::PickupKind::ReduceDetect, art::PickupKind::Rainbow};
+    const art::PickupKind kinds[] = {art::PickupKind::Coin,         art::PickupKind::Key,
+                                     art::PickupKind::Speed,        art::PickupKind::Invisible,
+                                     art::PickupKind::ReduceDetect, art::PickupKind::Rainbow};
     for (int i = 0; i < 6; ++i) {
         GameObject* p = art::BuildPickup(kinds[i]);
         p->transform()->SetPosition(at({-4.6f + static_cast<float>(i) * 1.85f, 0.6f, 3.2f}, 0.3f));
@@ -522,7 +533,8 @@ RectTransform* PlaceUi(GameObject* go, Vector2 anchor, Vector2 pos, Vector2 size
     return rt;
 }
 
-Image* Panel(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size, Color color) {
+Image* Panel(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+             Color color) {
     GameObject* go = CreateUiObject(name, parent);
     auto* img = go->AddComponent<Image>();
     img->sprite = PanelSprite();
@@ -542,8 +554,8 @@ Image* Icon(Transform* parent, const TexturePtr& texture, Vector2 pos, float siz
     return img;
 }
 
-Text* Label(Transform* parent, const std::string& text, Vector2 anchor, Vector2 pos, Vector2 size, int fontSize,
-            TextAnchor align = TextAnchor::MiddleCenter) {
+Text* Label(Transform* parent, const std::string& text, Vector2 anchor, Vector2 pos, Vector2 size,
+            int fontSize, TextAnchor align = TextAnchor::MiddleCenter) {
     GameObject* go = CreateUiObject("Label", parent);
     auto* t = go->AddComponent<Text>();
     t->text = text;
@@ -579,7 +591,8 @@ void BuildHud(int level) {
     const char* names[3] = {"商店", "皮肤", "宠物"};
     const TexturePtr icons[3] = {art::HatIcon(1), art::SkinIcon(13), art::PetIcon(0)};
     for (int i = 0; i < 3; ++i) {
-        Image* b = Panel(root, names[i], {0.5f, 0}, {static_cast<float>(i - 1) * 250.0f, 300}, {210, 210}, glass);
+        Image* b =
+            Panel(root, names[i], {0.5f, 0}, {static_cast<float>(i - 1) * 250.0f, 300}, {210, 210}, glass);
         b->gameObject()->AddComponent<Button>();
         Icon(b->transform(), icons[i], {35, 58}, 140);
         Label(b->transform(), names[i], {0, 0}, {0, 6}, {210, 64}, 44);
@@ -614,7 +627,8 @@ int RunViewLevel(int level, const ViewOptions& options) {
         sun->transform()->SetEulerAngles({55, -35, 0});
         sun->AddComponent<Light>();
         Transform* player = nullptr;
-        BuildShowcase(centre, spots.useLevel ? Vector3{-3.0f, 0.5f, -7.5f} : Vector3{-6.0f, 0.5f, -9.0f}, spots, &player);
+        BuildShowcase(centre, spots.useLevel ? Vector3{-3.0f, 0.5f, -7.5f} : Vector3{-6.0f, 0.5f, -9.0f},
+                      spots, &player);
         GameObject* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
         auto* c = cam->AddComponent<Camera>();
@@ -642,8 +656,10 @@ int RunViewLevel(int level, const ViewOptions& options) {
             spots.areaMax = {-1e9f, -1e9f};
             for (const auto& p : data.props) {
                 if (p.style == data.theme.floorStyle) {
-                    spots.areaMin = {std::min(spots.areaMin.x, p.center.x - p.size.x / 2), std::min(spots.areaMin.y, p.center.z - p.size.z / 2)};
-                    spots.areaMax = {std::max(spots.areaMax.x, p.center.x + p.size.x / 2), std::max(spots.areaMax.y, p.center.z + p.size.z / 2)};
+                    spots.areaMin = {std::min(spots.areaMin.x, p.center.x - p.size.x / 2),
+                                     std::min(spots.areaMin.y, p.center.z - p.size.z / 2)};
+                    spots.areaMax = {std::max(spots.areaMax.x, p.center.x + p.size.x / 2),
+                                     std::max(spots.areaMax.y, p.center.z + p.size.z / 2)};
                 }
             }
             if (spots.areaMin.x > spots.areaMax.x) {
@@ -656,16 +672,18 @@ int RunViewLevel(int level, const ViewOptions& options) {
                 g->transform()->SetPosition(p.position + Vector3{0, 0.7f, 0});
                 g->AddComponent<Floater>()->baseY = 0.7f;
             }
-            const Vector3 centre{(spots.areaMin.x + spots.areaMax.x) / 2, 0, (spots.areaMin.y + spots.areaMax.y) / 2};
+            const Vector3 centre{(spots.areaMin.x + spots.areaMax.x) / 2, 0,
+                                 (spots.areaMin.y + spots.areaMax.y) / 2};
             dress(data.props.empty() ? data.mapCenter : centre, spots, data.theme.sky);
         });
         sceneIndex = level;
     } else {
         Log::Info("No level files found: showing the built-in test yard");
-        world.RegisterBuildScene(0, {"ViewLevel", nullptr, [level, dress](Scene&, std::shared_ptr<void>) {
-                                         BuildYard(level);
-                                         dress(Vector3::zero(), SpotFinder{}, Color{0.55f, 0.80f, 0.95f, 1.0f});
-                                     }});
+        world.RegisterBuildScene(0,
+                                 {"ViewLevel", nullptr, [level, dress](Scene&, std::shared_ptr<void>) {
+                                      BuildYard(level);
+                                      dress(Vector3::zero(), SpotFinder{}, Color{0.55f, 0.80f, 0.95f, 1.0f});
+                                  }});
     }
     world.LoadScene(sceneIndex);
     Renderer& renderer = Renderer::Attach(world, *window);
@@ -675,15 +693,16 @@ int RunViewLevel(int level, const ViewOptions& options) {
     WindowedDriver driver(world, *window);
     driver.fixedFrameTime = options.frameTime;
     driver.afterFrame = [&] {
-        maxDrawCalls = std::max(maxDrawCalls, renderer.lastFrameStats().drawCalls + UiRenderer::lastDrawCalls());
+        maxDrawCalls =
+            std::max(maxDrawCalls, renderer.lastFrameStats().drawCalls + UiRenderer::lastDrawCalls());
         maxTriangles = std::max(maxTriangles, renderer.lastFrameStats().triangles);
     };
     const int frames = driver.Run(options.frames, options.screenshot);
     const RenderStats& last = renderer.lastFrameStats();
     std::printf("view-level %d: frames=%d drawCalls=%d uiDrawCalls=%d maxDrawCalls=%d triangles=%d "
                 "maxTriangles=%d instances=%d\n",
-                level, frames, last.drawCalls, UiRenderer::lastDrawCalls(), maxDrawCalls, last.triangles, maxTriangles,
-                last.instances);
+                level, frames, last.drawCalls, UiRenderer::lastDrawCalls(), maxDrawCalls, last.triangles,
+                maxTriangles, last.instances);
     std::fflush(stdout);
     return Log::ErrorCount() == 0 ? 0 : 1;
 }

@@ -5,9 +5,9 @@
 #include <string>
 
 struct ViewOptions {
-    int frames = 0;          // 0: until the window closes
-    std::string screenshot;  // PNG of the last frame (needs frames)
-    float frameTime = 0.0f;  // > 0: fixed step instead of the clock (reproducible runs)
+    int frames = 0;         // 0: until the window closes
+    std::string screenshot; // PNG of the last frame (needs frames)
+    float frameTime = 0.0f; // > 0: fixed step instead of the clock (reproducible runs)
 };
 
 /// Runs the viewer in a window; prints the render counters when it ends. Returns the exit code.

@@ -2,8 +2,6 @@
 // level-sized scene (walls, floor, props, 18 characters with hats, pets,
 // pickups, a view cone), without a GL context. The draw calls and triangles
 // of the resulting plan are reported as counters.
-#include <benchmark/benchmark.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/level/LevelProp.h"
@@ -11,6 +9,8 @@
 #include "engine/render/FramePlan.h"
 #include "engine/render/Light.h"
 #include "engine/render/art/Art.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace engine;
 
@@ -28,8 +28,8 @@ void AddProp(Vector3 pos, Vector3 size, PropShape shape, const std::string& styl
 void BuildLevel(int characters) {
     AddProp({0, -0.25f, 0}, {22, 0.5f, 34}, PropShape::Box, "floor");
     for (int i = 0; i < 24; ++i) { // walls
-        AddProp({static_cast<float>(i % 6) * 3.5f - 9, 0.7f, static_cast<float>(i / 6) * 8 - 12}, {3, 1.4f, 0.8f},
-                PropShape::RoundedBox, "wall");
+        AddProp({static_cast<float>(i % 6) * 3.5f - 9, 0.7f, static_cast<float>(i / 6) * 8 - 12},
+                {3, 1.4f, 0.8f}, PropShape::RoundedBox, "wall");
     }
     for (int i = 0; i < 30; ++i) { // crates, hedges, trees
         const float x = static_cast<float>(i % 10) * 2 - 9, z = static_cast<float>(i / 10) * 6 - 6;
@@ -39,7 +39,8 @@ void BuildLevel(int characters) {
     }
     for (int i = 0; i < characters; ++i) {
         art::CharacterModel c = art::BuildCharacter("Character");
-        c.root->transform()->SetPosition({static_cast<float>(i % 6) * 1.8f - 5, 0.5f, static_cast<float>(i / 6) * 2 - 4});
+        c.root->transform()->SetPosition(
+            {static_cast<float>(i % 6) * 1.8f - 5, 0.5f, static_cast<float>(i / 6) * 2 - 4});
         art::ApplySkin(c, i % art::kSkinCount);
         art::ShowHat(c, i % (art::kHatCount + 1) - 1);
         if (i < 3) {
@@ -59,7 +60,9 @@ void BuildLevel(int characters) {
     }
     for (int i = 0; i < 6; ++i) {
         art::BuildPet(i)->transform()->SetPosition({static_cast<float>(i) * 1.8f - 5, 0, -7});
-        art::BuildPickup(static_cast<art::PickupKind>(i))->transform()->SetPosition({static_cast<float>(i) * 1.8f - 5, 0.6f, 3});
+        art::BuildPickup(static_cast<art::PickupKind>(i))
+            ->transform()
+            ->SetPosition({static_cast<float>(i) * 1.8f - 5, 0.6f, 3});
     }
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({55, -35, 0});

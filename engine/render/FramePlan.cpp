@@ -1,9 +1,5 @@
 #include "engine/render/FramePlan.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/level/LevelProp.h"
@@ -14,6 +10,10 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -27,7 +27,8 @@ TexturePtr MakeShadowTexture() {
     auto tex = std::make_shared<Texture2D>(n, n, Color::clear(), "BlobShadow");
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+            const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                        dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
             const float a = Mathf::Clamp01(1.0f - r);
             tex->SetPixel(x, y, {0, 0, 0, a * a * (3 - 2 * a)});
@@ -225,7 +226,8 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
         }
         const Transform* t = sr->transform();
         const Vector3 scale = Vector3::Scale(t->lossyScale(), {sr->size.x, sr->size.y, 1});
-        const Matrix4x4 model = Matrix4x4::TRS(t->position(), sr->billboard ? cameraRotation : t->rotation(), scale);
+        const Matrix4x4 model =
+            Matrix4x4::TRS(t->position(), sr->billboard ? cameraRotation : t->rotation(), scale);
         if (!Visible(spriteQuad->bounds().Transformed(model))) {
             ++culledCount;
             continue;
@@ -259,14 +261,16 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
         key.queue = look.queue;
         key.mesh = look.mesh.get();
         key.texture = look.texture.get();
-        key.flags = static_cast<uint8_t>((look.unlit ? 1 : 0) | (look.doubleSided ? 2 : 0) | (look.additive ? 4 : 0));
+        key.flags =
+            static_cast<uint8_t>((look.unlit ? 1 : 0) | (look.doubleSided ? 2 : 0) | (look.additive ? 4 : 0));
         // The look's mesh and texture live in the cache; point at stable copies there.
         const MeshPtr* meshRef = nullptr;
         const TexturePtr* texRef = nullptr;
         lookRefs.push_back({look.mesh, look.texture});
         meshRef = &lookRefs.back().mesh;
         texRef = &lookRefs.back().texture;
-        AddItem(key, meshRef, texRef, model, prop->color.WithAlpha(prop->color.a * look.alpha), {0, 0}, look.uvScale);
+        AddItem(key, meshRef, texRef, model, prop->color.WithAlpha(prop->color.a * look.alpha), {0, 0},
+                look.uvScale);
     }
 
     SortAndBatch(items, plan);
@@ -316,8 +320,9 @@ void FrameBuilder::SortAndBatch(std::vector<DrawItem>& items, FramePlan& plan) {
         int indexCount = 0;
         if (b.key.mesh) {
             const auto& subs = b.key.mesh->subMeshes();
-            indexCount = b.key.subMesh < static_cast<int>(subs.size()) ? subs[static_cast<size_t>(b.key.subMesh)].indexCount
-                                                                       : static_cast<int>(b.key.mesh->triangles().size());
+            indexCount = b.key.subMesh < static_cast<int>(subs.size())
+                             ? subs[static_cast<size_t>(b.key.subMesh)].indexCount
+                             : static_cast<int>(b.key.mesh->triangles().size());
         }
         b.triangles = indexCount / 3 * b.instanceCount;
         plan.stats.triangles += b.triangles;

@@ -6,15 +6,15 @@
 // then transparent surfaces sorted back to front; neighbours in that order
 // that share a key still merge. No GL here: tests and benchmarks build plans
 // without a window.
-#include <cstdint>
-#include <deque>
-#include <vector>
-
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PropLooks.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
 
 namespace engine {
 
@@ -42,7 +42,8 @@ struct BatchKey {
                                     (m.fresnel ? 8 : 0));
     }
     bool operator==(const BatchKey& o) const {
-        return queue == o.queue && layer == o.layer && mesh == o.mesh && subMesh == o.subMesh && texture == o.texture && flags == o.flags;
+        return queue == o.queue && layer == o.layer && mesh == o.mesh && subMesh == o.subMesh &&
+               texture == o.texture && flags == o.flags;
     }
     bool operator<(const BatchKey& o) const;
 };
@@ -50,11 +51,11 @@ struct BatchKey {
 /// One draw before batching.
 struct DrawItem {
     BatchKey key;
-    const MeshPtr* meshRef = nullptr;    // keeps the mesh named for the GPU cache
+    const MeshPtr* meshRef = nullptr; // keeps the mesh named for the GPU cache
     const TexturePtr* textureRef = nullptr;
     InstanceData instance;
-    float depth = 0.0f;                  // distance along the camera's view
-    uint32_t order = 0;                  // gathering order: ties keep it
+    float depth = 0.0f; // distance along the camera's view
+    uint32_t order = 0; // gathering order: ties keep it
 };
 
 struct DrawBatch {

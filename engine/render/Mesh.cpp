@@ -47,7 +47,9 @@ void Mesh::SetTriangles(std::vector<int> t) {
     Touch();
 }
 
-void Mesh::SetTriangles(const int* t, int count) { SetTriangles(std::vector<int>(t, t + count)); }
+void Mesh::SetTriangles(const int* t, int count) {
+    SetTriangles(std::vector<int>(t, t + count));
+}
 
 void Mesh::SetSubMeshes(std::vector<SubMesh> s) {
     subs = std::move(s);
@@ -107,9 +109,16 @@ void Mesh::Append(const Mesh& other, const Matrix4x4& transform, Color tint, flo
     for (size_t i = 0; i < n; ++i) {
         positions.push_back(transform.MultiplyPoint(other.positions[i]));
         const Vector3 on = i < other.normalList.size() ? other.normalList[i] : Vector3::up();
-        const Vector3 s{1.0f / std::max(1e-6f, Vector3{transform.At(0, 0), transform.At(1, 0), transform.At(2, 0)}.sqrMagnitude()),
-                        1.0f / std::max(1e-6f, Vector3{transform.At(0, 1), transform.At(1, 1), transform.At(2, 1)}.sqrMagnitude()),
-                        1.0f / std::max(1e-6f, Vector3{transform.At(0, 2), transform.At(1, 2), transform.At(2, 2)}.sqrMagnitude())};
+        const Vector3 s{
+            1.0f /
+                std::max(1e-6f,
+                         Vector3{transform.At(0, 0), transform.At(1, 0), transform.At(2, 0)}.sqrMagnitude()),
+            1.0f /
+                std::max(1e-6f,
+                         Vector3{transform.At(0, 1), transform.At(1, 1), transform.At(2, 1)}.sqrMagnitude()),
+            1.0f /
+                std::max(1e-6f,
+                         Vector3{transform.At(0, 2), transform.At(1, 2), transform.At(2, 2)}.sqrMagnitude())};
         normalList.push_back(normalMatrix.MultiplyVector(Vector3::Scale(on, s)).normalized());
         uvs.push_back(i < other.uvs.size() ? other.uvs[i] : Vector2::zero());
         const Color oc = i < other.colorList.size() ? other.colorList[i] : Color::white();

@@ -7,14 +7,14 @@
 // Vertex colour: rgb tints the vertex; alpha says how much the material's
 // colour and texture apply (1 = fully, 0 = the vertex colour alone), so one
 // mesh can carry a skinned body and unskinned eyes.
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Bounds.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/math/Color.h"
-#include "engine/math/Vector.h"
-#include "engine/render/Bounds.h"
 
 namespace engine {
 
@@ -64,7 +64,8 @@ public:
 
     /// Appends another mesh, transformed, tinted (rgb multiplied) and with a
     /// material weight (vertex alpha); the result stays a single sub-mesh.
-    void Append(const Mesh& other, const Matrix4x4& transform, Color tint = Color::white(), float materialWeight = 1.0f);
+    void Append(const Mesh& other, const Matrix4x4& transform, Color tint = Color::white(),
+                float materialWeight = 1.0f);
 
 private:
     void Touch() { ++changeVersion; }

@@ -29,7 +29,9 @@ MeshFilter* MeshRenderer::filter() const {
     return f;
 }
 
-void MeshRenderer::OnEnable() { World::Current().Service<RenderRegistry>().Add(this); }
+void MeshRenderer::OnEnable() {
+    World::Current().Service<RenderRegistry>().Add(this);
+}
 
 void MeshRenderer::OnDisable() {
     if (auto* r = World::Current().FindService<RenderRegistry>()) {
@@ -37,6 +39,8 @@ void MeshRenderer::OnDisable() {
     }
 }
 
-void MeshRenderer::OnDestroy() { OnDisable(); }
+void MeshRenderer::OnDestroy() {
+    OnDisable();
+}
 
 } // namespace engine

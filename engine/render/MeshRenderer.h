@@ -3,12 +3,12 @@
 // last material repeats when there are fewer). Materials may be shared
 // between renderers; InstanceMaterial gives this renderer its own copy so a
 // change (a scrolling offset, a fade) stays local.
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -35,8 +35,9 @@ public:
     /// This renderer's own copy of material `slot` (made once); nullptr when the slot is empty.
     Material* InstanceMaterial(int slot);
     Material* sharedMaterial(int slot = 0) const {
-        return slot >= 0 && slot < static_cast<int>(materials.size()) ? materials[static_cast<size_t>(slot)].get()
-                                                                      : nullptr;
+        return slot >= 0 && slot < static_cast<int>(materials.size())
+                   ? materials[static_cast<size_t>(slot)].get()
+                   : nullptr;
     }
 
     /// The MeshFilter on the same object (remembered once found), or nullptr.

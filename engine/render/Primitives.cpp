@@ -23,7 +23,8 @@ struct Builder {
         return static_cast<int>(p.size()) - 1;
     }
     void Tri(int a, int b, int c, Vector3 outward) {
-        const Vector3 pa = p[static_cast<size_t>(a)], pb = p[static_cast<size_t>(b)], pc = p[static_cast<size_t>(c)];
+        const Vector3 pa = p[static_cast<size_t>(a)], pb = p[static_cast<size_t>(b)],
+                      pc = p[static_cast<size_t>(c)];
         const Vector3 f = Vector3::Cross(pb - pa, pc - pa);
         if (f.sqrMagnitude() < 1e-14f) {
             return; // degenerate (a pole): no area to draw
@@ -64,7 +65,8 @@ void Revolve(Builder& b, const std::vector<ProfilePoint>& profile, int segments)
             const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const float cx = std::sin(a), cz = std::cos(a);
             const ProfilePoint& q = profile[i];
-            b.Vertex({cx * q.r, q.y, cz * q.r}, Vector3{cx * q.normal.x, q.normal.y, cz * q.normal.x}.normalized(),
+            b.Vertex({cx * q.r, q.y, cz * q.r},
+                     Vector3{cx * q.normal.x, q.normal.y, cz * q.normal.x}.normalized(),
                      {static_cast<float>(s) / static_cast<float>(segments), q.v});
         }
     }
@@ -124,15 +126,18 @@ Mesh RoundedBox(Vector3 size, float radius, int segments) {
     auto samples = [&](float half, float in) {
         std::vector<float> s;
         for (int j = 0; j <= segments; ++j) {
-            s.push_back(-in - radius * std::cos(static_cast<float>(j) * kPi * 0.5f / static_cast<float>(segments)));
+            s.push_back(-in -
+                        radius * std::cos(static_cast<float>(j) * kPi * 0.5f / static_cast<float>(segments)));
         }
         for (int j = 0; j <= segments; ++j) {
-            s.push_back(in + radius * std::sin(static_cast<float>(j) * kPi * 0.5f / static_cast<float>(segments)));
+            s.push_back(in +
+                        radius * std::sin(static_cast<float>(j) * kPi * 0.5f / static_cast<float>(segments)));
         }
         (void)half;
         return s;
     };
-    const std::vector<float> sx = samples(e.x, inner.x), sy = samples(e.y, inner.y), sz = samples(e.z, inner.z);
+    const std::vector<float> sx = samples(e.x, inner.x), sy = samples(e.y, inner.y),
+                             sz = samples(e.z, inner.z);
     Builder b;
     for (int axis = 0; axis < 3; ++axis) {
         for (int sign = -1; sign <= 1; sign += 2) {
@@ -181,7 +186,8 @@ Mesh Capsule(float radius, float height, int segments, int rings) {
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rings; ++i) { // bottom hemisphere, pole to equator
         const float a = -kPi * 0.5f + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(rings);
-        profile.push_back({std::cos(a) * radius, -half + std::sin(a) * radius, {std::cos(a), std::sin(a)}, 0});
+        profile.push_back(
+            {std::cos(a) * radius, -half + std::sin(a) * radius, {std::cos(a), std::sin(a)}, 0});
     }
     for (int i = 0; i <= rings; ++i) { // top hemisphere, equator to pole
         const float a = kPi * 0.5f * static_cast<float>(i) / static_cast<float>(rings);
@@ -209,7 +215,9 @@ Mesh Sphere(float radius, int segments, int rings) {
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rings; ++i) {
         const float a = -kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(rings);
-        profile.push_back({std::cos(a) * radius, std::sin(a) * radius, {std::cos(a), std::sin(a)},
+        profile.push_back({std::cos(a) * radius,
+                           std::sin(a) * radius,
+                           {std::cos(a), std::sin(a)},
                            static_cast<float>(i) / static_cast<float>(rings)});
     }
     Builder b;
@@ -254,7 +262,8 @@ Mesh Torus(float radius, float tube, int segments, int sides) {
             const float c = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(sides);
             const Vector3 nrm = dir * std::cos(c) + Vector3::up() * std::sin(c);
             b.Vertex(dir * radius + nrm * tube, nrm,
-                     {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(k) / static_cast<float>(sides)});
+                     {static_cast<float>(s) / static_cast<float>(segments),
+                      static_cast<float>(k) / static_cast<float>(sides)});
         }
     }
     const int stride = sides + 1;

@@ -1,40 +1,57 @@
 #include "engine/render/PropLooks.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/render/Primitives.h"
 #include "engine/render/Procedural.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 namespace {
 
-int Quantize(float v) { return static_cast<int>(std::lround(v * 20.0f)); } // 5 cm steps
+int Quantize(float v) {
+    return static_cast<int>(std::lround(v * 20.0f));
+} // 5 cm steps
 
-enum class Family { Plain, Tiles, Grass, Planks, Fabric, Stone, Brick, Plaster, Metal, Leafy, Fence, Water,
-                    Puddle, Hole, LightShaft };
+enum class Family {
+    Plain,
+    Tiles,
+    Grass,
+    Planks,
+    Fabric,
+    Stone,
+    Brick,
+    Plaster,
+    Metal,
+    Leafy,
+    Fence,
+    Water,
+    Puddle,
+    Hole,
+    LightShaft
+};
 
 // Level designers name looks freely; related names share one procedural texture.
 Family FamilyOf(const std::string& style) {
     static const std::map<std::string, Family> families = {
-        {"floor", Family::Tiles},     {"tiles", Family::Tiles},     {"grass", Family::Grass},
-        {"lawn", Family::Grass},      {"planks", Family::Planks},   {"crate", Family::Planks},
-        {"bench", Family::Planks},    {"table", Family::Planks},    {"desk", Family::Planks},
-        {"cart", Family::Planks},     {"barrel", Family::Planks},   {"stall", Family::Planks},
-        {"cabin", Family::Planks},    {"shelf", Family::Planks},    {"furniture", Family::Planks},
-        {"bed", Family::Fabric},      {"mast", Family::Planks},     {"carpet", Family::Fabric},
-        {"rug", Family::Fabric},      {"sofa", Family::Fabric},     {"awning", Family::Fabric},
-        {"sail", Family::Fabric},     {"stone", Family::Stone},     {"cobbles", Family::Stone},
-        {"gravel", Family::Stone},    {"path", Family::Stone},      {"concrete", Family::Plaster},
-        {"pillar", Family::Stone},    {"tower", Family::Stone},     {"fountain", Family::Stone},
-        {"well", Family::Stone},      {"brick", Family::Brick},     {"plaster", Family::Plaster},
-        {"wall", Family::Plaster},    {"roof", Family::Brick},      {"metal", Family::Metal},
-        {"locker", Family::Metal},    {"container", Family::Metal}, {"lamp", Family::Metal},
-        {"rail", Family::Metal},      {"leaves", Family::Leafy},    {"hedge", Family::Leafy},
-        {"tree", Family::Leafy},      {"bush", Family::Leafy},      {"flower", Family::Leafy},
-        {"hay", Family::Grass},       {"fence", Family::Fence},     {"water", Family::Water},
-        {"puddle", Family::Puddle},   {"hole", Family::Hole},       {"lightshaft", Family::LightShaft},
+        {"floor", Family::Tiles},   {"tiles", Family::Tiles},     {"grass", Family::Grass},
+        {"lawn", Family::Grass},    {"planks", Family::Planks},   {"crate", Family::Planks},
+        {"bench", Family::Planks},  {"table", Family::Planks},    {"desk", Family::Planks},
+        {"cart", Family::Planks},   {"barrel", Family::Planks},   {"stall", Family::Planks},
+        {"cabin", Family::Planks},  {"shelf", Family::Planks},    {"furniture", Family::Planks},
+        {"bed", Family::Fabric},    {"mast", Family::Planks},     {"carpet", Family::Fabric},
+        {"rug", Family::Fabric},    {"sofa", Family::Fabric},     {"awning", Family::Fabric},
+        {"sail", Family::Fabric},   {"stone", Family::Stone},     {"cobbles", Family::Stone},
+        {"gravel", Family::Stone},  {"path", Family::Stone},      {"concrete", Family::Plaster},
+        {"pillar", Family::Stone},  {"tower", Family::Stone},     {"fountain", Family::Stone},
+        {"well", Family::Stone},    {"brick", Family::Brick},     {"plaster", Family::Plaster},
+        {"wall", Family::Plaster},  {"roof", Family::Brick},      {"metal", Family::Metal},
+        {"locker", Family::Metal},  {"container", Family::Metal}, {"lamp", Family::Metal},
+        {"rail", Family::Metal},    {"leaves", Family::Leafy},    {"hedge", Family::Leafy},
+        {"tree", Family::Leafy},    {"bush", Family::Leafy},      {"flower", Family::Leafy},
+        {"hay", Family::Grass},     {"fence", Family::Fence},     {"water", Family::Water},
+        {"puddle", Family::Puddle}, {"hole", Family::Hole},       {"lightshaft", Family::LightShaft},
     };
     auto it = families.find(style);
     return it == families.end() ? Family::Plain : it->second;
@@ -94,7 +111,8 @@ TexturePtr MakeStyleTexture(const std::string& style) {
                 break;
             case Family::Planks: { // boards across the texture, grain along them, dark gaps
                 const int board = y / 16;
-                v = 0.88f + 0.08f * Hash(board, 0, 2) + 0.05f * ValueNoise(fx / 16, fy / 2, 4, 4 + static_cast<uint32_t>(board));
+                v = 0.88f + 0.08f * Hash(board, 0, 2) +
+                    0.05f * ValueNoise(fx / 16, fy / 2, 4, 4 + static_cast<uint32_t>(board));
                 if (y % 16 == 0) {
                     v *= 0.72f;
                 }
@@ -253,11 +271,13 @@ MeshPtr PropLooks::UnitMesh(PropShape shape) {
 }
 
 MeshPtr PropLooks::SizedMesh(PropShape shape, Vector3 size) {
-    const auto key = std::make_tuple(static_cast<int>(shape), Quantize(size.x), Quantize(size.y), Quantize(size.z));
+    const auto key =
+        std::make_tuple(static_cast<int>(shape), Quantize(size.x), Quantize(size.y), Quantize(size.z));
     auto& slot = sizedMeshes[key];
     if (!slot) {
         if (shape == PropShape::Capsule) {
-            slot = std::make_shared<Mesh>(Primitives::Capsule(std::max(size.x, size.z) * 0.5f, size.y, 12, 3));
+            slot =
+                std::make_shared<Mesh>(Primitives::Capsule(std::max(size.x, size.z) * 0.5f, size.y, 12, 3));
         } else {
             const float r = std::min({size.x, size.y, size.z}) * 0.25f;
             slot = std::make_shared<Mesh>(Primitives::RoundedBox(size, std::min(r, 0.18f), 2));
@@ -282,11 +302,13 @@ const PropLook& PropLooks::For(const LevelProp& prop) {
     // Floors tile their texture every 2 m; walls along their length and height.
     const float length = std::max(size.x, size.z);
     const bool floorLike = size.y < 0.6f && size.x * size.z > 4.0f;
-    const bool wallLike = !floorLike && size.y >= 0.6f && length >= 2.0f * std::min(size.x, size.z) && length > 2.0f;
+    const bool wallLike =
+        !floorLike && size.y >= 0.6f && length >= 2.0f * std::min(size.x, size.z) && length > 2.0f;
     if (floorLike && prop.shape != PropShape::Disc) {
         current.uvScale = {std::max(1.0f, size.x / 2.0f), std::max(1.0f, size.z / 2.0f)};
     } else if (wallLike) {
-        current.uvScale = {std::max(1.0f, std::round(length / 2.0f)), std::max(1.0f, std::round(size.y / 1.5f))};
+        current.uvScale = {std::max(1.0f, std::round(length / 2.0f)),
+                           std::max(1.0f, std::round(size.y / 1.5f))};
     }
     if (family == Family::Puddle || family == Family::Hole) {
         current.queue = RenderQueue::Decal;
@@ -307,7 +329,8 @@ const PropLook& PropLooks::For(const LevelProp& prop) {
     if (prop.transparent && current.queue == RenderQueue::Opaque) {
         current.queue = RenderQueue::Transparent;
     }
-    const bool flat = floorLike || wallLike || prop.shape == PropShape::Disc || size.y < 0.15f || size.x * size.z > 10.0f;
+    const bool flat =
+        floorLike || wallLike || prop.shape == PropShape::Disc || size.y < 0.15f || size.x * size.z > 10.0f;
     if (prop.castsShadow && current.queue == RenderQueue::Opaque && !flat) {
         current.shadowRadius = std::sqrt(size.x * size.x + size.z * size.z) * 0.55f;
     }

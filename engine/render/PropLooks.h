@@ -4,13 +4,13 @@
 // are cached per size so their rounding stays round), and a procedural
 // texture per style ("floor" tiles, "wall", "hedge", "crate", "tree",
 // "puddle", "hole", "lightshaft" …). Unknown styles draw as plain shapes.
-#include <map>
-#include <string>
-#include <tuple>
-
 #include "engine/level/LevelProp.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+
+#include <map>
+#include <string>
+#include <tuple>
 
 namespace engine {
 

@@ -1,16 +1,15 @@
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
-
-#include <algorithm>
-#include <cstddef>
-#include <string>
-#include <vector>
-
 #include "engine/app/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Shaders.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -166,13 +165,17 @@ Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
         const GLsizei stride = sizeof(PackedVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(PackedVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(PackedVertex, color)));
         for (int i = 4; i <= 9; ++i) {
             glEnableVertexAttribArray(static_cast<GLuint>(i));
             glVertexAttribDivisor(static_cast<GLuint>(i), 1);
@@ -248,12 +251,12 @@ unsigned Renderer::TextureId(const TexturePtr& texture) {
         const auto& src = texture->pixels();
         std::vector<uint8_t> flipped(src.size());
         for (int y = 0; y < texture->height(); ++y) {
-            std::copy_n(src.begin() + static_cast<long>(row * static_cast<size_t>(texture->height() - 1 - y)), row,
-                        flipped.begin() + static_cast<long>(row * static_cast<size_t>(y)));
+            std::copy_n(src.begin() + static_cast<long>(row * static_cast<size_t>(texture->height() - 1 - y)),
+                        row, flipped.begin() + static_cast<long>(row * static_cast<size_t>(y)));
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     flipped.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, flipped.data());
         const bool linear = texture->filter == Texture2D::Filter::Linear;
         if (texture->mipmaps) {
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -380,9 +383,11 @@ void Renderer::RenderFrame() {
         const GLsizei stride = sizeof(InstanceData);
         for (int c = 0; c < 4; ++c) {
             glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + offsetof(InstanceData, model) + sizeof(float) * 4 * static_cast<size_t>(c)));
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, model) +
+                                                          sizeof(float) * 4 * static_cast<size_t>(c)));
         }
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(InstanceData, uvOffsetScale)));
         int start = 0, count = static_cast<int>(b.mesh->triangles().size());
@@ -392,7 +397,8 @@ void Renderer::RenderFrame() {
             count = subs[static_cast<size_t>(b.key.subMesh)].indexCount;
         }
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<size_t>(start) * sizeof(GLuint)), b.instanceCount);
+                                reinterpret_cast<void*>(static_cast<size_t>(start) * sizeof(GLuint)),
+                                b.instanceCount);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

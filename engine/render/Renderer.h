@@ -4,10 +4,10 @@
 // and textures on first use or after a change, writes every instance into
 // one stream buffer and issues one instanced draw per batch. Headless runs
 // never attach it, so they create no GL objects.
+#include "engine/render/FramePlan.h"
+
 #include <memory>
 #include <unordered_map>
-
-#include "engine/render/FramePlan.h"
 
 namespace engine {
 

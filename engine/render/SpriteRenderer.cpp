@@ -13,7 +13,9 @@ Bounds SpriteRenderer::bounds() const {
     return Bounds(Vector3::zero(), Vector3{size.x, size.y, 0.0f}).Transformed(m);
 }
 
-void SpriteRenderer::OnEnable() { World::Current().Service<RenderRegistry>().Add(this); }
+void SpriteRenderer::OnEnable() {
+    World::Current().Service<RenderRegistry>().Add(this);
+}
 
 void SpriteRenderer::OnDisable() {
     if (auto* r = World::Current().FindService<RenderRegistry>()) {
@@ -21,6 +23,8 @@ void SpriteRenderer::OnDisable() {
     }
 }
 
-void SpriteRenderer::OnDestroy() { OnDisable(); }
+void SpriteRenderer::OnDestroy() {
+    OnDisable();
+}
 
 } // namespace engine

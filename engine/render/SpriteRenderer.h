@@ -12,9 +12,9 @@ namespace engine {
 
 class SpriteRenderer : public Component {
 public:
-    TexturePtr sprite;   // none: a plain quad of the colour
+    TexturePtr sprite; // none: a plain quad of the colour
     Color color = Color::white();
-    Vector2 size{1, 1};  // metres, before the transform's scale
+    Vector2 size{1, 1}; // metres, before the transform's scale
     bool billboard = false;
     /// Floor sprites (puddles, footprints) draw as decals; others are sorted transparent surfaces.
     RenderQueue queue = RenderQueue::Transparent;

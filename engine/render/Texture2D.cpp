@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
 } // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill, std::string textureName)
@@ -42,7 +44,8 @@ Color Texture2D::Sample(float u, float v) const {
     u -= std::floor(u);
     v -= std::floor(v);
     // v runs up from the bottom row; rows are stored from the top.
-    return GetPixel(static_cast<int>(u * static_cast<float>(w)), h - 1 - static_cast<int>(v * static_cast<float>(h)));
+    return GetPixel(static_cast<int>(u * static_cast<float>(w)),
+                    h - 1 - static_cast<int>(v * static_cast<float>(h)));
 }
 
 } // namespace engine

@@ -3,13 +3,13 @@
 // runs up from the bottom row, so pictures show upright) and uploaded by the
 // renderer on first use or after a change. Textures repeat by default so
 // scrolling offsets wrap.
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/math/Color.h"
-#include "engine/math/Vector.h"
 
 namespace engine {
 

@@ -2,15 +2,14 @@
 // frames and checks that the saved frame shows a real picture (many colours,
 // real contrast) and that no frame needed more than 100 draw calls.
 #define STB_IMAGE_IMPLEMENTATION
-#include <gtest/gtest.h>
-#include <stb_image.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <stb_image.h>
 #include <string>
 
 namespace {
@@ -36,15 +35,18 @@ std::string RunCommand(const std::string& command, int* status) {
 
 TEST(ViewerSmoke, RendersARealFrameWithinTheDrawCallBudget) {
     ASSERT_TRUE(OnPath("xvfb-run") && OnPath("Xvfb"))
-        << "xvfb-run / Xvfb not found: install the xvfb package (tools/bootstrap does) to run the windowed smoke test";
+        << "xvfb-run / Xvfb not found: install the xvfb package (tools/bootstrap does) to run the windowed "
+           "smoke test";
     const std::string png = std::string(HS_TEST_BINARY_DIR) + "/viewer-smoke.png";
     std::filesystem::remove(png);
     const std::string command = "xvfb-run -a -s \"-screen 0 540x960x24\" \"" + std::string(HS_APP_BINARY) +
-                                "\" --view-level 1 --frames 120 --frame-time 0.016667 --screenshot \"" + png + "\" 2>&1";
+                                "\" --view-level 1 --frames 120 --frame-time 0.016667 --screenshot \"" + png +
+                                "\" 2>&1";
     int status = 0;
     const std::string output = RunCommand(command, &status);
-    ASSERT_EQ(status, 0) << "the viewer failed under Xvfb (no GL 3.3? Mesa's libgl1-mesa-dri provides llvmpipe):\n"
-                         << output;
+    ASSERT_EQ(status, 0)
+        << "the viewer failed under Xvfb (no GL 3.3? Mesa's libgl1-mesa-dri provides llvmpipe):\n"
+        << output;
 
     std::smatch m;
     ASSERT_TRUE(std::regex_search(output, m, std::regex("maxDrawCalls=(\\d+)"))) << output;

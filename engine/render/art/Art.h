@@ -8,9 +8,6 @@
 // Models are built as merged meshes with vertex colours; the part that takes
 // the skin has material weight 1 (see Mesh), eyes and details weight 0, so a
 // whole character body is one draw and characters of one skin batch.
-#include <string>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -18,9 +15,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include <string>
+#include <vector>
+
 namespace engine::art {
 
-constexpr int kSkinCount = 18;     // 0…11 flat colours, 12…17 patterns
+constexpr int kSkinCount = 18; // 0…11 flat colours, 12…17 patterns
 constexpr int kFlatSkinCount = 12;
 constexpr int kHatCount = 6;
 constexpr int kPetCount = 6;
@@ -83,9 +83,9 @@ TexturePtr PickupIcon(PickupKind kind);
 TexturePtr CurrencyIcon(Currency currency);
 
 /// Materials.
-MaterialPtr SkinMaterial(int skin);             // a fresh material (per character) with the skin
-MaterialPtr VertexColorMaterial();              // shared: colours come from the mesh
-MaterialPtr ViewConeMaterial(bool playerCone);  // a fresh transparent fan material
+MaterialPtr SkinMaterial(int skin);            // a fresh material (per character) with the skin
+MaterialPtr VertexColorMaterial();             // shared: colours come from the mesh
+MaterialPtr ViewConeMaterial(bool playerCone); // a fresh transparent fan material
 /// The see-through outline looks of an invisible player's body and hat (shared lists).
 std::vector<MaterialPtr> BodyOutlineMaterials();
 std::vector<MaterialPtr> HatOutlineMaterials();
@@ -96,13 +96,13 @@ std::vector<MaterialPtr> HatOutlineMaterials();
 /// it; hats sit on the head. "L" limbs are on the +X side.
 struct CharacterModel {
     GameObject* root = nullptr;
-    GameObject* alive = nullptr;      // living model: put its Animator here
-    GameObject* dead = nullptr;       // corpse model (same bones), inactive at first
-    MeshRenderer* body = nullptr;     // skinned: body, face, arms and feet (boneParts)
+    GameObject* alive = nullptr;  // living model: put its Animator here
+    GameObject* dead = nullptr;   // corpse model (same bones), inactive at first
+    MeshRenderer* body = nullptr; // skinned: body, face, arms and feet (boneParts)
     MeshRenderer* corpse = nullptr;
-    GameObject* tongue = nullptr;     // inactive at first
+    GameObject* tongue = nullptr; // inactive at first
     GameObject* shadow = nullptr;
-    std::vector<GameObject*> hats;    // one per hat id, all inactive at first
+    std::vector<GameObject*> hats; // one per hat id, all inactive at first
     GameObject* overSpeedFX = nullptr;
     MeshFilter* fovMeshFilter = nullptr; // the view-cone holder (a dynamic mesh), inactive at first
     SpriteRenderer* suspicion = nullptr; // billboard over the head, inactive at first

@@ -2,10 +2,10 @@
 // A tiny anti-aliased painter for procedural textures and icons: circles,
 // rings, rounded rectangles, polygons and strokes blended over a Texture2D.
 // Coordinates are in pixels, y down.
-#include <vector>
-
 #include "engine/math/Vector.h"
 #include "engine/render/Texture2D.h"
+
+#include <vector>
 
 namespace engine::art {
 

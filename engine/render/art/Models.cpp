@@ -1,9 +1,9 @@
 // Character, hat, pet, pickup and effect models built from primitives.
-#include <cmath>
-#include <map>
-
 #include "engine/render/Primitives.h"
 #include "engine/render/art/Art.h"
+
+#include <cmath>
+#include <map>
 
 namespace engine::art {
 
@@ -19,7 +19,8 @@ const Color kGold{1.0f, 0.80f, 0.22f};
 const Color kGoldDark{0.90f, 0.60f, 0.12f};
 const Color kPink{1.0f, 0.50f, 0.62f};
 
-void Part(Mesh& into, const Mesh& shape, Vector3 pos, Vector3 euler, Vector3 scale, Color color, float weight = 0.0f) {
+void Part(Mesh& into, const Mesh& shape, Vector3 pos, Vector3 euler, Vector3 scale, Color color,
+          float weight = 0.0f) {
     into.Append(shape, Matrix4x4::TRS(pos, Quaternion::Euler(euler), scale), color, weight);
 }
 void Part(Mesh& into, const Mesh& shape, Vector3 pos, Color color, float weight = 0.0f) {
@@ -59,7 +60,8 @@ MeshPtr Cached(std::map<int, MeshPtr>& cache, int key, Mesh (*make)(int)) {
 void Eyes(Mesh& m, float y, float z, float spread, float size) {
     for (int s = -1; s <= 1; s += 2) {
         Part(m, UnitSphere(), {s * spread, y, z}, {}, {size, size * 1.15f, size * 0.6f}, kWhite);
-        Part(m, SmallSphere(), {s * spread, y - size * 0.05f, z + size * 0.22f}, {}, Vector3::one() * (size * 0.55f), kInk);
+        Part(m, SmallSphere(), {s * spread, y - size * 0.05f, z + size * 0.22f}, {},
+             Vector3::one() * (size * 0.55f), kInk);
         Part(m, SmallSphere(), {s * spread + size * 0.12f, y + size * 0.15f, z + size * 0.42f}, {},
              Vector3::one() * (size * 0.18f), kWhite);
     }
@@ -124,9 +126,10 @@ Mesh MakeHat(int id) {
         Part(m, UnitCylinder(), {0, 0.06f, 0}, {}, {0.46f, 0.16f, 0.46f}, kGold);
         for (int k = 0; k < 5; ++k) {
             const float a = k * 72.0f * Mathf::Deg2Rad;
-            Part(m, UnitCone(), {std::sin(a) * 0.2f, 0.2f, std::cos(a) * 0.2f}, {}, {0.11f, 0.14f, 0.11f}, kGold);
-            Part(m, UnitSphere(), {std::sin(a) * 0.235f, 0.06f, std::cos(a) * 0.235f}, {}, Vector3::one() * 0.06f,
-                 k % 2 ? Color{0.3f, 0.55f, 1.0f} : Color{1.0f, 0.25f, 0.4f});
+            Part(m, UnitCone(), {std::sin(a) * 0.2f, 0.2f, std::cos(a) * 0.2f}, {}, {0.11f, 0.14f, 0.11f},
+                 kGold);
+            Part(m, UnitSphere(), {std::sin(a) * 0.235f, 0.06f, std::cos(a) * 0.235f}, {},
+                 Vector3::one() * 0.06f, k % 2 ? Color{0.3f, 0.55f, 1.0f} : Color{1.0f, 0.25f, 0.4f});
         }
         break;
     }
@@ -178,7 +181,9 @@ const PetLook& LookOfPet(int id) {
     return looks[id < 0 ? 0 : id % kPetCount];
 }
 
-bool RoundPet(int id) { return id == 2 || id == 5; }
+bool RoundPet(int id) {
+    return id == 2 || id == 5;
+}
 
 // Pet parts in bone space: body (pivot at the belly), head (pivot at the neck),
 // tail (pivot at its root), a leg (pivot at the hip, shared by all four).
@@ -209,13 +214,15 @@ Mesh MakePetPart(int key) {
         switch (id) {
         case 0:
             for (int s = -1; s <= 1; s += 2) {
-                Part(m, UnitSphere(), {s * 0.14f, 0.02f, -0.02f}, {0, 0, s * 25.0f}, {0.07f, 0.18f, 0.1f}, l.detail);
+                Part(m, UnitSphere(), {s * 0.14f, 0.02f, -0.02f}, {0, 0, s * 25.0f}, {0.07f, 0.18f, 0.1f},
+                     l.detail);
             }
             Part(m, UnitSphere(), {0, -0.02f, 0.15f}, {}, Vector3::one() * 0.05f, kInk);
             break;
         case 1:
             for (int s = -1; s <= 1; s += 2) {
-                Part(m, UnitCone(), {s * 0.09f, 0.16f, 0.0f}, {0, 0, -s * 15.0f}, {0.1f, 0.12f, 0.06f}, l.body);
+                Part(m, UnitCone(), {s * 0.09f, 0.16f, 0.0f}, {0, 0, -s * 15.0f}, {0.1f, 0.12f, 0.06f},
+                     l.body);
             }
             Part(m, UnitSphere(), {0, -0.03f, 0.14f}, {}, {0.1f, 0.06f, 0.05f}, l.detail);
             break;
@@ -225,8 +232,10 @@ Mesh MakePetPart(int key) {
             break;
         case 3:
             for (int s = -1; s <= 1; s += 2) {
-                Part(m, Capsule(0.045f, 0.28f, 8, 2), {s * 0.07f, 0.26f, -0.04f}, {-10, 0, s * 12.0f}, {1, 1, 0.6f}, l.body);
-                Part(m, Capsule(0.025f, 0.2f, 8, 2), {s * 0.07f, 0.26f, -0.02f}, {-10, 0, s * 12.0f}, {1, 1, 0.6f}, l.detail);
+                Part(m, Capsule(0.045f, 0.28f, 8, 2), {s * 0.07f, 0.26f, -0.04f}, {-10, 0, s * 12.0f},
+                     {1, 1, 0.6f}, l.body);
+                Part(m, Capsule(0.025f, 0.2f, 8, 2), {s * 0.07f, 0.26f, -0.02f}, {-10, 0, s * 12.0f},
+                     {1, 1, 0.6f}, l.detail);
             }
             Part(m, UnitSphere(), {0, -0.02f, 0.15f}, {}, Vector3::one() * 0.04f, l.detail);
             break;
@@ -234,7 +243,8 @@ Mesh MakePetPart(int key) {
             Part(m, UnitCylinder(), {0, -0.02f, 0.15f}, {90, 0, 0}, {0.12f, 0.05f, 0.09f}, l.detail);
             for (int s = -1; s <= 1; s += 2) {
                 Part(m, UnitSphere(), {s * 0.025f, -0.02f, 0.18f}, {}, Vector3::one() * 0.025f, kInk);
-                Part(m, UnitCone(), {s * 0.1f, 0.14f, -0.02f}, {20, 0, -s * 20.0f}, {0.08f, 0.08f, 0.05f}, l.detail);
+                Part(m, UnitCone(), {s * 0.1f, 0.14f, -0.02f}, {20, 0, -s * 20.0f}, {0.08f, 0.08f, 0.05f},
+                     l.detail);
             }
             break;
         default: // frog: eye bumps and a wide smile
@@ -246,7 +256,8 @@ Mesh MakePetPart(int key) {
         }
     } else if (part == 2) { // tail
         if (id == 0 || id == 1) {
-            Part(m, Capsule(0.03f, id == 1 ? 0.34f : 0.18f, 8, 2), {0, 0.05f, -0.06f}, {-40, 0, 0}, Vector3::one(), id == 1 ? l.body : l.detail);
+            Part(m, Capsule(0.03f, id == 1 ? 0.34f : 0.18f, 8, 2), {0, 0.05f, -0.06f}, {-40, 0, 0},
+                 Vector3::one(), id == 1 ? l.body : l.detail);
         } else if (id == 3) {
             Part(m, UnitSphere(), {0, 0, -0.03f}, {}, Vector3::one() * 0.1f, kWhite);
         } else if (id == 4) {
@@ -301,13 +312,17 @@ Mesh MakePickup(int k) {
         break;
     }
     case PickupKind::Rainbow: { // rainbow arc on two clouds
-        const Color bands[5] = {{1.0f, 0.35f, 0.35f}, {1.0f, 0.65f, 0.2f}, {1.0f, 0.9f, 0.3f}, {0.4f, 0.85f, 0.4f},
+        const Color bands[5] = {{1.0f, 0.35f, 0.35f},
+                                {1.0f, 0.65f, 0.2f},
+                                {1.0f, 0.9f, 0.3f},
+                                {0.4f, 0.85f, 0.4f},
                                 {0.4f, 0.6f, 1.0f}};
         for (int b = 0; b < 5; ++b) {
             const float r = 0.32f - b * 0.045f;
             for (int s = 0; s <= 8; ++s) {
                 const float a = Mathf::PI * s / 8.0f;
-                Part(m, UnitSphere(), {std::cos(a) * r, std::sin(a) * r - 0.1f, 0}, {}, Vector3::one() * 0.07f, bands[b]);
+                Part(m, UnitSphere(), {std::cos(a) * r, std::sin(a) * r - 0.1f, 0}, {},
+                     Vector3::one() * 0.07f, bands[b]);
             }
         }
         for (int s = -1; s <= 1; s += 2) {
@@ -414,7 +429,8 @@ MeshPtr PetMesh(int id) {
     if (!slot) {
         slot = std::make_shared<Mesh>("Pet");
         for (const PetBonePlacement& b : PetBones(id)) {
-            slot->Append(*PetPartMesh(id, b.part), Matrix4x4::TRS(b.position, Quaternion::identity(), Vector3::one()));
+            slot->Append(*PetPartMesh(id, b.part),
+                         Matrix4x4::TRS(b.position, Quaternion::identity(), Vector3::one()));
         }
     }
     return slot;
@@ -425,7 +441,8 @@ std::vector<PetBonePlacement> PetBones(int id) {
     const float bodyY = round ? 0.2f : 0.2f;
     std::vector<PetBonePlacement> out;
     out.push_back({"body", PetPart::Body, {0, bodyY, 0}});
-    out.push_back({"head", PetPart::Head, round ? Vector3{0, bodyY + 0.06f, 0.19f} : Vector3{0, 0.34f, 0.2f}});
+    out.push_back(
+        {"head", PetPart::Head, round ? Vector3{0, bodyY + 0.06f, 0.19f} : Vector3{0, 0.34f, 0.2f}});
     out.push_back({"tail", PetPart::Tail, round ? Vector3{0, bodyY, -0.2f} : Vector3{0, 0.24f, -0.26f}});
     const float lx = round ? 0.08f : 0.08f, lz = round ? 0.04f : 0.13f, ly = round ? 0.05f : 0.1f;
     out.push_back({"legFL", PetPart::Leg, {-lx, ly, lz}});

@@ -42,8 +42,8 @@ std::vector<MaterialPtr> HatOutlineMaterials() {
 }
 
 MaterialPtr ViewConeMaterial(bool playerCone) {
-    auto m = std::make_shared<Material>(playerCone ? Color{1.0f, 0.95f, 0.45f, 0.38f} : Color{1.0f, 0.35f, 0.3f, 0.34f},
-                                        "ViewCone");
+    auto m = std::make_shared<Material>(
+        playerCone ? Color{1.0f, 0.95f, 0.45f, 0.38f} : Color{1.0f, 0.35f, 0.3f, 0.34f}, "ViewCone");
     m->queue = RenderQueue::Transparent;
     m->unlit = true;
     m->doubleSided = true;

@@ -1,11 +1,11 @@
 // Skin colours and pattern textures.
-#include <array>
-#include <cmath>
-#include <map>
-
 #include "engine/render/Procedural.h"
 #include "engine/render/art/Art.h"
 #include "engine/render/art/Canvas2D.h"
+
+#include <array>
+#include <cmath>
+#include <map>
 
 namespace engine::art {
 
@@ -41,7 +41,9 @@ const std::array<SkinDef, kSkinCount>& Skins() {
     return skins;
 }
 
-int ClampSkin(int id) { return id < 0 ? 0 : (id >= kSkinCount ? kSkinCount - 1 : id); }
+int ClampSkin(int id) {
+    return id < 0 ? 0 : (id >= kSkinCount ? kSkinCount - 1 : id);
+}
 
 TexturePtr MakeSkin(int id) {
     const SkinDef& d = Skins()[static_cast<size_t>(id)];
@@ -51,7 +53,8 @@ TexturePtr MakeSkin(int id) {
         // Flat colours still get a faint speckle so large bodies don't look plastic.
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) {
-                const float v = 0.97f + 0.03f * Procedural::ValueNoise(x / 4.0f, y / 4.0f, 16, static_cast<uint32_t>(id));
+                const float v =
+                    0.97f + 0.03f * Procedural::ValueNoise(x / 4.0f, y / 4.0f, 16, static_cast<uint32_t>(id));
                 tex->SetPixel(x, y, {d.base.r * v, d.base.g * v, d.base.b * v, 1});
             }
         }
@@ -136,9 +139,13 @@ TexturePtr MakeSkin(int id) {
 
 } // namespace
 
-std::string SkinName(int id) { return Skins()[static_cast<size_t>(ClampSkin(id))].name; }
+std::string SkinName(int id) {
+    return Skins()[static_cast<size_t>(ClampSkin(id))].name;
+}
 
-Color SkinColor(int id) { return Skins()[static_cast<size_t>(ClampSkin(id))].base; }
+Color SkinColor(int id) {
+    return Skins()[static_cast<size_t>(ClampSkin(id))].base;
+}
 
 TexturePtr SkinTexture(int id) {
     // Every skin is made at once and copied into one atlas (6 x 3 tiles with wrapped

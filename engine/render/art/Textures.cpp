@@ -1,14 +1,14 @@
 // Effect textures and icons. Icons of 3D art are drawn by a small software
 // rasteriser (three-quarter view, the same soft lighting as the game) so the
 // shop shows exactly the models the game draws.
-#include <algorithm>
-#include <cmath>
-#include <map>
-
 #include "engine/render/Procedural.h"
 #include "engine/render/PropLooks.h"
 #include "engine/render/art/Art.h"
 #include "engine/render/art/Canvas2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace engine::art {
 
@@ -48,7 +48,8 @@ void RasterMesh(Texture2D& tex, const Mesh& mesh, const Texture2D* skin, float y
         return Vector3{(v.x - mid.x) * scale + n * 0.5f, n * 0.5f - (v.y - mid.y) * scale, v.z};
     };
     for (size_t t = 0; t + 2 < tri.size(); t += 3) {
-        const size_t i0 = static_cast<size_t>(tri[t]), i1 = static_cast<size_t>(tri[t + 1]), i2 = static_cast<size_t>(tri[t + 2]);
+        const size_t i0 = static_cast<size_t>(tri[t]), i1 = static_cast<size_t>(tri[t + 1]),
+                     i2 = static_cast<size_t>(tri[t + 2]);
         const Vector3 a = screen(p[i0]), b = screen(p[i1]), c = screen(p[i2]);
         const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (std::fabs(area) < 1e-6f) {
@@ -74,7 +75,9 @@ void RasterMesh(Texture2D& tex, const Mesh& mesh, const Texture2D* skin, float y
                 }
                 dz = z;
                 auto lerp3 = [&](auto getter) { return getter(i0) * w0 + getter(i1) * w1 + getter(i2) * w2; };
-                const Vector3 nn = (view * lerp3([&](size_t i) { return i < nrm.size() ? nrm[i] : Vector3::up(); })).normalized();
+                const Vector3 nn = (view * lerp3([&](size_t i) {
+                                        return i < nrm.size() ? nrm[i] : Vector3::up();
+                                    })).normalized();
                 const Color vc0 = i0 < col.size() ? col[i0] : Color::white();
                 const Color vc1 = i1 < col.size() ? col[i1] : Color::white();
                 const Color vc2 = i2 < col.size() ? col[i2] : Color::white();
@@ -157,8 +160,10 @@ TexturePtr MakeSuspicion(int alerted) {
         c.Circle(32, 40, 3.8f, ink);
     } else {
         for (int i = 0; i < 10; ++i) { // the hook of the "?"
-            const float a0 = (-200.0f + i * 24.0f) * Mathf::Deg2Rad, a1 = (-200.0f + (i + 1) * 24.0f) * Mathf::Deg2Rad;
-            c.Line({32 + std::cos(a0) * 8, 20 + std::sin(a0) * 8}, {32 + std::cos(a1) * 8, 20 + std::sin(a1) * 8}, 6, ink);
+            const float a0 = (-200.0f + i * 24.0f) * Mathf::Deg2Rad,
+                        a1 = (-200.0f + (i + 1) * 24.0f) * Mathf::Deg2Rad;
+            c.Line({32 + std::cos(a0) * 8, 20 + std::sin(a0) * 8},
+                   {32 + std::cos(a1) * 8, 20 + std::sin(a1) * 8}, 6, ink);
         }
         c.Line({32, 28}, {32, 33}, 6, ink);
         c.Circle(32, 40.5f, 3.6f, ink);
@@ -173,8 +178,10 @@ TexturePtr MakeShaftTexture(int) {
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const float streak = 0.55f + 0.45f * Procedural::ValueNoise(x / 4.0f, y / 16.0f, 8, 31);
-            const float fade = static_cast<float>(y + 1) / n; // rows from the top: the last row is the tube's base
-            tex->SetPixel(x, y, {1, 0.97f, 0.8f, streak * std::pow(fade, 1.5f)}); // bright at the vent, fading upwards
+            const float fade =
+                static_cast<float>(y + 1) / n; // rows from the top: the last row is the tube's base
+            tex->SetPixel(
+                x, y, {1, 0.97f, 0.8f, streak * std::pow(fade, 1.5f)}); // bright at the vent, fading upwards
         }
     }
     tex->Apply();

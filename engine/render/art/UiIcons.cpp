@@ -13,7 +13,8 @@ std::shared_ptr<Sprite> AsSprite(const TexturePtr& texture) {
     if (!slot.second || slot.first.lock() != texture) {
         // Both keep rows from the top in RGBA, so the pixels copy as they are.
         slot.first = texture;
-        slot.second = Sprite::Create(Texture::FromPixels(texture->width(), texture->height(), texture->pixels()));
+        slot.second =
+            Sprite::Create(Texture::FromPixels(texture->width(), texture->height(), texture->pixels()));
     }
     return slot.second;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Icons and art textures as UI sprites (the UI keeps its own image type).
-#include <memory>
-
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Sprite.h"
+
+#include <memory>
 
 namespace engine::art {
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <set>
+#include "engine/render/art/Art.h"
 
 #include "engine/core/World.h"
-#include "engine/render/art/Art.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace engine;
 
@@ -13,7 +13,8 @@ int DistinctColours(const Texture2D& t) {
     std::set<uint32_t> colours;
     const auto& p = t.pixels();
     for (size_t i = 0; i + 3 < p.size(); i += 4) {
-        colours.insert(static_cast<uint32_t>(p[i] >> 4) << 8 | static_cast<uint32_t>(p[i + 1] >> 4) << 4 | (p[i + 2] >> 4));
+        colours.insert(static_cast<uint32_t>(p[i] >> 4) << 8 | static_cast<uint32_t>(p[i + 1] >> 4) << 4 |
+                       (p[i + 2] >> 4));
     }
     return static_cast<int>(colours.size());
 }
@@ -47,8 +48,8 @@ TEST(Texture2D, PicturesAreUprightInTextureSpace) {
 TEST(CharacterModel, WiresEveryPartAndSwapsSkinsOnBodyAndCorpse) {
     World world;
     art::CharacterModel c = art::BuildCharacter("Hider");
-    ASSERT_TRUE(c.alive && c.dead && c.body && c.corpse && c.tongue && c.shadow && c.overSpeedFX && c.fovMeshFilter &&
-                c.suspicion);
+    ASSERT_TRUE(c.alive && c.dead && c.body && c.corpse && c.tongue && c.shadow && c.overSpeedFX &&
+                c.fovMeshFilter && c.suspicion);
     EXPECT_EQ(c.hats.size(), static_cast<size_t>(art::kHatCount));
     EXPECT_FALSE(c.dead->activeSelf());
     EXPECT_TRUE(c.fovMeshFilter->mesh->dynamic);
@@ -87,7 +88,7 @@ TEST(Icons, EveryShopItemAndCurrencyHasAVisibleIcon) {
             opaque += p[i] > 128;
         }
         const int total = icon->width() * icon->height();
-        EXPECT_GT(opaque, total / 10) << icon->name;  // something is drawn
+        EXPECT_GT(opaque, total / 10) << icon->name;     // something is drawn
         EXPECT_LT(opaque, total * 9 / 10) << icon->name; // on a transparent background
     }
 }
@@ -103,7 +104,8 @@ TEST(CharacterModel, CarriesTheAnimatorBonesOnBothModels) {
     World world;
     art::CharacterModel c = art::BuildCharacter("Hider");
     for (GameObject* model : {c.alive, c.dead}) {
-        for (const char* bone : {"body", "body/head", "body/head/tongue", "body/armL", "body/armR", "legL", "legR"}) {
+        for (const char* bone :
+             {"body", "body/head", "body/head/tongue", "body/armL", "body/armR", "legL", "legR"}) {
             EXPECT_NE(model->transform()->Find(bone), nullptr) << model->name() << " lacks " << bone;
         }
     }
@@ -178,7 +180,7 @@ TEST(InvisibleLook, SwappingTheBodyMaterialsChangesOrHidesTheWholeBody) {
     c.body->materials = art::BodyOutlineMaterials(); // the player's outline look
     EXPECT_EQ(count(RenderQueue::Opaque), 2);        // tongue and hat keep theirs
     EXPECT_EQ(count(RenderQueue::Transparent), 6);
-    c.body->materials.clear();                       // a computer character: not drawn at all
+    c.body->materials.clear(); // a computer character: not drawn at all
     EXPECT_EQ(count(RenderQueue::Opaque), 2);
     EXPECT_EQ(count(RenderQueue::Transparent), 0);
 }

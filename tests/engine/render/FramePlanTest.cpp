@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
+#include "engine/render/FramePlan.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/level/LevelProp.h"
 #include "engine/render/Camera.h"
-#include "engine/render/FramePlan.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/PropLooks.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -35,8 +36,8 @@ TEST(SortAndBatch, OpaqueMergesByKeyTransparentGoesBackToFront) {
     };
     FramePlan plan;
     FrameBuilder::SortAndBatch(items, plan);
-    // Opaque: a (1, 4) and b (3) -> 2 batches; decals: layer 0 before layer 2; transparent 9 (a), 5 (b), 2 (a)
-    // stay separate because sorting puts b between the two a's.
+    // Opaque: a (1, 4) and b (3) -> 2 batches; decals: layer 0 before layer 2; transparent 9 (a), 5 (b), 2
+    // (a) stay separate because sorting puts b between the two a's.
     ASSERT_EQ(plan.batches.size(), 7u);
     EXPECT_EQ(plan.stats.drawCalls, 7);
     EXPECT_EQ(plan.batches[0].key.queue, RenderQueue::Opaque);
@@ -46,14 +47,16 @@ TEST(SortAndBatch, OpaqueMergesByKeyTransparentGoesBackToFront) {
     std::vector<float> transparentOrder;
     for (size_t i = 4; i < plan.batches.size(); ++i) {
         EXPECT_EQ(plan.batches[i].key.queue, RenderQueue::Transparent);
-        transparentOrder.push_back(plan.instances[static_cast<size_t>(plan.batches[i].firstInstance)].color[0]);
+        transparentOrder.push_back(
+            plan.instances[static_cast<size_t>(plan.batches[i].firstInstance)].color[0]);
     }
     EXPECT_EQ(transparentOrder, (std::vector<float>{2, 5, 0})); // items with depth 9, 5, 2
 }
 
 TEST(SortAndBatch, NeighbouringTransparentDrawsWithOneKeyMerge) {
     Mesh a;
-    std::vector<DrawItem> items = {Item(RenderQueue::Transparent, &a, 1.0f, 0), Item(RenderQueue::Transparent, &a, 3.0f, 1),
+    std::vector<DrawItem> items = {Item(RenderQueue::Transparent, &a, 1.0f, 0),
+                                   Item(RenderQueue::Transparent, &a, 3.0f, 1),
                                    Item(RenderQueue::Transparent, &a, 2.0f, 2)};
     FramePlan plan;
     FrameBuilder::SortAndBatch(items, plan);
@@ -93,7 +96,7 @@ TEST_F(FrameBuilderWorld, ManyPropsOfOneLookAreOneDrawAndHiddenOnesAreSkipped) {
     for (int i = 0; i < 10; ++i) {
         AddProp({static_cast<float>(i) - 5.0f, 0.5f, -2.0f}, "hedge", PropShape::RoundedBox);
     }
-    AddProp({0, 0.5f, -40}, "crate");                          // behind the camera
+    AddProp({0, 0.5f, -40}, "crate");                               // behind the camera
     AddProp({0, 0.5f, 2}, "crate")->gameObject()->SetActive(false); // inactive
 
     FrameBuilder builder;
@@ -108,9 +111,9 @@ TEST_F(FrameBuilderWorld, ManyPropsOfOneLookAreOneDrawAndHiddenOnesAreSkipped) {
             ++crates;
         }
     }
-    EXPECT_EQ(opaque, 2);  // the crates, the hedges
+    EXPECT_EQ(opaque, 2); // the crates, the hedges
     EXPECT_EQ(crates, 1);
-    EXPECT_EQ(decals, 1);  // every blob shadow in one draw
+    EXPECT_EQ(decals, 1); // every blob shadow in one draw
     EXPECT_EQ(plan.stats.culled, 1);
     EXPECT_EQ(plan.stats.drawCalls, 3);
     EXPECT_GT(plan.stats.triangles, 40 * 12);
@@ -213,9 +216,21 @@ TEST(PropLooks, StylesPickTextureQueueTilingAndShadow) {
         bool shadow;
     };
     const Case cases[] = {
-        {prop(PropShape::Box, {20, 0.5f, 12}, "grass"), RenderQueue::Opaque, true, {10, 6}, false},   // floor tiles by area
-        {prop(PropShape::Box, {12, 1.4f, 0.8f}, "brick"), RenderQueue::Opaque, true, {6, 1}, false},  // wall along its length
-        {prop(PropShape::Box, {1, 1, 1}, "crate"), RenderQueue::Opaque, true, {1, 1}, true},          // free-standing prop
+        {prop(PropShape::Box, {20, 0.5f, 12}, "grass"),
+         RenderQueue::Opaque,
+         true,
+         {10, 6},
+         false}, // floor tiles by area
+        {prop(PropShape::Box, {12, 1.4f, 0.8f}, "brick"),
+         RenderQueue::Opaque,
+         true,
+         {6, 1},
+         false}, // wall along its length
+        {prop(PropShape::Box, {1, 1, 1}, "crate"),
+         RenderQueue::Opaque,
+         true,
+         {1, 1},
+         true}, // free-standing prop
         {prop(PropShape::Box, {3, 0.02f, 2}, "puddle"), RenderQueue::Decal, true, {1, 1}, false},
         {prop(PropShape::Disc, {1.2f, 0.03f, 1.2f}, "hole"), RenderQueue::Decal, true, {1, 1}, false},
         {prop(PropShape::Cylinder, {1, 3, 1}, "lightshaft"), RenderQueue::Transparent, true, {1, 1}, false},
