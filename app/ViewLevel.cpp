@@ -322,17 +322,10 @@ void BuildYard(int level) {
     for (int i = 0; i < 2; ++i) {
         const Vector3 at = i == 0 ? Vector3{4.0f, 0.02f, -1.5f} : Vector3{-6.0f, 0.02f, 10.0f};
         Prop("Vent", PropShape::Disc, at, {1.3f, 1, 1.3f}, {1, 1, 1, 1}, "hole", 0, false);
-        GameObject* shaft = GameObject::Create("LightShaft");
+        GameObject* shaft = art::BuildLightShaft(2.6f);
         shaft->transform()->SetPosition(at);
-        shaft->transform()->SetLocalScale({1.2f, 2.6f, 1.2f});
-        shaft->AddComponent<MeshFilter>(art::LightShaftMesh());
-        auto mat = std::make_shared<Material>(Color{1.0f, 0.95f, 0.6f, 0.9f}, "LightShaft");
-        mat->mainTexture = art::LightShaftTexture();
-        mat->queue = RenderQueue::Transparent;
-        mat->unlit = true;
-        mat->additive = true;
-        mat->doubleSided = true;
-        shaft->AddComponent<MeshRenderer>(mat);
+        shaft->transform()->SetLocalScale({1.2f, 1, 1.2f});
+        shaft = shaft->transform()->GetChild(0)->gameObject();
         shaft->AddComponent<ScrollUV>()->speed = {0.25f, 0};
     }
 }
@@ -665,6 +658,12 @@ int RunViewLevel(int level, const ViewOptions& options) {
             if (spots.areaMin.x > spots.areaMax.x) {
                 spots.areaMin = {-1e9f, -1e9f};
                 spots.areaMax = {1e9f, 1e9f};
+            }
+            // Vents shine: open every light shaft (the game opens them while someone is on a vent).
+            for (LevelProp* prop : FindObjectsOfType<LevelProp>()) {
+                if (prop->style == "lightshaft" && prop->transform()->parent()) {
+                    prop->transform()->parent()->SetLocalScale(Vector3::one());
+                }
             }
             // The level's own pickups, on their markers.
             for (const auto& p : data.collectiblePositions) {

@@ -117,6 +117,9 @@ void ShowHat(CharacterModel& model, int id);
 GameObject* BuildPet(int id, Transform* parent = nullptr);
 GameObject* BuildPickup(PickupKind kind, Transform* parent = nullptr);
 GameObject* BuildSmokePuff(Transform* parent = nullptr);
+/// A vent's light shaft (1 m across, `height` high, base at the object): a renderer whose
+/// own material scrolls its streaks when its main-texture offset moves.
+GameObject* BuildLightShaft(float height, Transform* parent = nullptr);
 /// A floor footprint sprite (a decal), the colour it starts with is its alpha.
 GameObject* BuildFootprint(Transform* parent = nullptr);
 

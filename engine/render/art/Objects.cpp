@@ -184,6 +184,20 @@ GameObject* BuildSmokePuff(Transform* parent) {
     return g;
 }
 
+GameObject* BuildLightShaft(float height, Transform* parent) {
+    GameObject* g = Make("LightShaft", parent);
+    GameObject* tube = GameObject::Create("Tube", g->transform());
+    tube->transform()->SetLocalScale({1, height, 1});
+    auto m = std::make_shared<Material>(Color{1.0f, 0.95f, 0.6f, 0.9f}, "LightShaft");
+    m->mainTexture = LightShaftTexture();
+    m->queue = RenderQueue::Transparent;
+    m->unlit = true;
+    m->additive = true;
+    m->doubleSided = true;
+    AddMesh(tube, LightShaftMesh(), m);
+    return g;
+}
+
 GameObject* BuildFootprint(Transform* parent) {
     GameObject* g = Make("Footprint", parent);
     g->transform()->SetLocalEulerAngles({90, 0, 0});
