@@ -199,7 +199,7 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
             continue; // nothing to draw with (an invisible body)
         }
         MeshFilter* filter = r->filter();
-        if (filter && filter->mesh && !filter->mesh->triangles().empty()) {
+        if (filter && filter->mesh && filter->mesh->drawable()) {
             if (Visible(filter->mesh->bounds().Transformed(model))) {
                 AddMeshDraws(filter->mesh, r->materials, model, false);
             } else {
@@ -208,7 +208,7 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
         }
         for (const auto& part : r->boneParts) {
             GameObject* bone = part.bone.get();
-            if (!bone || !bone->activeInHierarchy() || !part.mesh || part.mesh->triangles().empty()) {
+            if (!bone || !bone->activeInHierarchy() || !part.mesh || !part.mesh->drawable()) {
                 continue;
             }
             const Matrix4x4 partModel = bone->transform()->localToWorldMatrix();

@@ -1,18 +1,35 @@
 #include "engine/render/Mesh.h"
 
-#include <cassert>
+#include "engine/core/Log.h"
 
 namespace engine {
+
+void Mesh::CheckIndices(bool report) {
+    const int n = vertexCount();
+    for (int i : indices) {
+        if (i < 0 || i >= n) {
+            if (report) {
+                Log::Error(Format("Mesh {0}: triangle index {1} is outside its {2} vertices; not drawn", name,
+                                  i, n));
+            }
+            indicesValid = false;
+            return;
+        }
+    }
+    indicesValid = true;
+}
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
     positions = std::move(v);
     RecalculateBounds();
+    CheckIndices(false); // vertices often come before their new triangles: judge quietly
     Touch();
 }
 
 void Mesh::SetVertices(const Vector3* v, int count) {
     positions.assign(v, v + count);
     RecalculateBounds();
+    CheckIndices(false); // vertices often come before their new triangles: judge quietly
     Touch();
 }
 
@@ -39,11 +56,7 @@ void Mesh::SetColors(std::vector<Color> c) {
 void Mesh::SetTriangles(std::vector<int> t) {
     indices = std::move(t);
     subs.assign(1, SubMesh{0, static_cast<int>(indices.size())});
-#ifndef NDEBUG
-    for (int i : indices) {
-        assert(i >= 0 && i < vertexCount());
-    }
-#endif
+    CheckIndices(true);
     Touch();
 }
 
@@ -64,6 +77,7 @@ void Mesh::Clear() {
     indices.clear();
     subs.clear();
     localBounds = {};
+    indicesValid = true;
     Touch();
 }
 

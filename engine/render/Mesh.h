@@ -41,14 +41,16 @@ public:
     int vertexCount() const { return static_cast<int>(positions.size()); }
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
 
-    /// Replacing the vertices keeps the other channels only when their sizes still match.
+    /// Other channels are kept as they are; one shorter than the vertices reads defaults
+    /// (normal up, uv 0, white) for the vertices it lacks.
     void SetVertices(std::vector<Vector3> v);
     void SetVertices(const Vector3* v, int count);
     void SetNormals(std::vector<Vector3> n);
     void SetUVs(std::vector<Vector2> t);
     void SetUVs(const Vector2* t, int count);
     void SetColors(std::vector<Color> c);
-    /// One sub-mesh over all indices. Indices out of range are a programming error (asserted).
+    /// One sub-mesh over all indices. An index outside the vertices is reported (an error
+    /// line) and the mesh is not drawn until a valid set of triangles or vertices arrives.
     void SetTriangles(std::vector<int> t);
     void SetTriangles(const int* t, int count);
     void SetSubMeshes(std::vector<SubMesh> s);
@@ -61,6 +63,8 @@ public:
 
     /// Moves on every change; the renderer re-uploads when it differs from what it has.
     uint64_t version() const { return changeVersion; }
+    /// Every index names a vertex (the renderer draws only such meshes).
+    bool drawable() const { return indicesValid && !indices.empty(); }
 
     /// Appends another mesh, transformed, tinted (rgb multiplied) and with a
     /// material weight (vertex alpha); the result stays a single sub-mesh.
@@ -69,6 +73,7 @@ public:
 
 private:
     void Touch() { ++changeVersion; }
+    void CheckIndices(bool report);
     std::vector<Vector3> positions;
     std::vector<Vector3> normalList;
     std::vector<Vector2> uvs;
@@ -77,6 +82,7 @@ private:
     std::vector<SubMesh> subs;
     Bounds localBounds;
     uint64_t changeVersion = 1;
+    bool indicesValid = true;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -105,3 +105,26 @@ TEST(Mesh, ChangesMoveTheVersionAndAppendKeepsChannelsAligned) {
 }
 
 } // namespace
+
+#include "engine/core/Log.h"
+
+namespace {
+
+TEST(Mesh, TrianglesNamingMissingVerticesAreReportedAndNotDrawn) {
+    LogCapture log;
+    Mesh m("Fan");
+    m.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}});
+    m.SetTriangles({0, 1, 2, 0, 2, 3}); // vertex 3 does not exist
+    EXPECT_FALSE(m.drawable());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Mesh Fan: triangle index 3"));
+    // The missing vertex arriving makes it drawable again, quietly.
+    m.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}});
+    EXPECT_TRUE(m.drawable());
+    // Fewer vertices before their new triangles (a rebuild) is no error.
+    m.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}});
+    m.SetTriangles({0, 1, 2});
+    EXPECT_TRUE(m.drawable());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+} // namespace
