@@ -400,10 +400,14 @@ void Renderer::RenderFrame() {
                                 reinterpret_cast<void*>(static_cast<size_t>(start) * sizeof(GLuint)),
                                 b.instanceCount);
     }
+    // Back to GL's defaults for whatever draws next (the UI).
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDisable(GL_DEPTH_TEST);
 }
 
 } // namespace engine
