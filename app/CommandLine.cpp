@@ -28,7 +28,8 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR       keep the save database in DIR instead of the user's data folder\n"
            "  --screenshot FILE    with a window and --frames N: save the last frame as PNG\n"
            "  --trace              log every game-state change with the game time (\"[trace] 2.017 SHOW_ROLE\")\n"
-           "  --tap-play-at S      tap play in the lobby once the game time reaches S seconds\n";
+           "  --tap-play-at S      tap play in the lobby once the game time reaches S seconds\n"
+           "  --view-level N       show level N with every character look, animation and pickup\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -86,6 +87,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return fail("--tap-play-at needs seconds of game time, 0 or more");
             }
             cl.tapPlayAt = at;
+        } else if (a == "--view-level") {
+            if (!value(v) || !ParseNumber(v, cl.viewLevel) || cl.viewLevel < 1) {
+                return fail("--view-level needs a level number, 1 or more");
+            }
         } else {
             return fail("unknown option: " + a);
         }

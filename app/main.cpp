@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
 #include "app/ValidateLevels.h"
+#include "app/ViewLevel.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
@@ -34,6 +35,14 @@ int main(int argc, char** argv) {
     }
     if (cl.validateLevels) {
         return RunValidateLevels();
+    }
+
+    if (cl.viewLevel > 0) {
+        ViewOptions view;
+        view.frames = cl.frames;
+        view.screenshot = cl.screenshot;
+        view.frameTime = cl.fixedFrameTime ? cl.frameTime : 0.0f;
+        return RunViewLevel(cl.viewLevel, view);
     }
 
     auto store = OpenPlayerStore(cl.dataDir);

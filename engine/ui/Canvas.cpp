@@ -54,7 +54,15 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    return gameObject() && transform()->parent() == nullptr;
+    if (!gameObject()) {
+        return false;
+    }
+    for (Transform* t = transform()->parent(); t; t = t->parent()) {
+        if (t->gameObject()->GetComponent<Canvas>()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Canvas::Awake() {

@@ -35,7 +35,9 @@ public:
     Vector2 CanvasToScreen(Vector2 canvas) const;
 
     RectTransform* rectTransform() const;
-    /// True for a canvas on an object with no parent (nested canvases are plain rectangles).
+    /// True for a canvas with no canvas above it (nested canvases are plain
+    /// rectangles). A root canvas may sit under plain objects (a "UI" folder
+    /// object); keep those at the origin with no rotation or scale.
     bool isRootCanvas() const;
     /// Order in which root canvases were enabled; ties of sortingOrder keep it.
     uint64_t enableOrder() const { return enabledSequence; }

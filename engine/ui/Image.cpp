@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -142,8 +143,13 @@ void Image::PopulateRadial(std::vector<UiVertex>& out, Rect r, float amount, Col
                 along, {std::cos(a) > 0 ? 1.0f : -1.0f, std::sin(a) > 0 ? 1.0f : -1.0f}};
         }
     }
-    std::sort(corners.begin(), corners.begin() + cornerCount,
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 1; i < cornerCount; ++i) { // at most four: order them along the sweep
+        for (int k = i;
+             k > 0 && corners[static_cast<size_t>(k)].first < corners[static_cast<size_t>(k - 1)].first;
+             --k) {
+            std::swap(corners[static_cast<size_t>(k)], corners[static_cast<size_t>(k - 1)]);
+        }
+    }
     std::array<Vector2, 6> outline{};
     size_t n = 0;
     outline[n++] = edgePoint(start);

@@ -19,12 +19,13 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Canvas* RectTransform::rootCanvas() const {
-    Transform* t = transform();
-    while (t->parent()) {
-        t = t->parent();
+    Canvas* found = nullptr;
+    for (Transform* t = transform(); t; t = t->parent()) {
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) {
+            found = c;
+        }
     }
-    Canvas* c = t->gameObject()->GetComponent<Canvas>();
-    return c;
+    return found;
 }
 
 Rect RectTransform::rect() const {

@@ -36,7 +36,7 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = CommandLine::Usage();
     for (const char* flag : {"--help", "--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot",
-                             "--validate-levels"}) {
+                             "--validate-levels", "--view-level", "--trace", "--tap-play-at"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -176,3 +176,27 @@ TEST(UiHitTesting, ARectMaskClipsHitsToItsRectangle) {
     ui.Tap({200, 200});
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(UiHitTesting, RotatedElementsAndCanvasesUnderPlainObjects) {
+    UiScene ui;
+    int clicks = 0;
+    // A 400 x 100 bar turned a quarter turn stands 100 wide and 400 tall.
+    Button* bar = ui.AddButton("Bar", {340, 910, 400, 100}, &clicks);
+    bar->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+    bar->GetComponent<RectTransform>()->SetAnchoredPosition({540, 960});
+    bar->transform()->SetLocalEulerAngles({0, 0, 90});
+    ui.Tap({540, 960 + 150});
+    EXPECT_EQ(clicks, 1);
+    ui.Tap({540 + 150, 960});
+    EXPECT_EQ(clicks, 1);
+
+    // A canvas kept under a plain folder object is still a root canvas.
+    GameObject* folder = GameObject::Create("UI");
+    Canvas* popup = Canvas::Create("Popup", nullptr, 5);
+    popup->transform()->SetParent(folder->transform(), false);
+    int popupClicks = 0;
+    ui.AddButton("Ok", {0, 0, 200, 200}, &popupClicks, popup->transform());
+    EXPECT_TRUE(popup->isRootCanvas());
+    ui.Tap({100, 100});
+    EXPECT_EQ(popupClicks, 1);
+}

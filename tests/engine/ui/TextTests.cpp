@@ -82,6 +82,17 @@ TEST(TextLayout, WrapsChineseBetweenCharactersAndLatinAtSpaces) {
     }
 }
 
+TEST(TextLayout, TruncateDropsTheLinesThatDoNotFitTheHeight) {
+    TextScene ui;
+    Text* t = ui.AddText("藏起来的时间", {0, 0, 130, 70});
+    EXPECT_EQ(t->lineCount(), 2); // overflowing by default
+    t->verticalOverflow = VerticalWrapMode::Truncate;
+    EXPECT_EQ(t->lineCount(), 1);
+    std::vector<UiVertex> mesh;
+    t->PopulateMesh(mesh, 1.0f);
+    EXPECT_EQ(mesh.size(), 3u * 6u); // the first three characters only
+}
+
 TEST(TextLayout, AlignmentPlacesTheBlockInItsRectangle) {
     TextScene ui;
     struct Case {

@@ -1,0 +1,123 @@
+// Text layout of a screen's worth of labels: 40 labels of Chinese and digits.
+//   first layout, cold  - a fresh font: every glyph rasterised into the atlas
+//   first layout, warm  - glyphs already in the atlas (a screen opened again)
+//   unchanged           - what every frame costs when no label changed
+//   frame mesh          - collecting the canvas and making every label's mesh
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+constexpr int kLabels = 40;
+const char* const kPatterns[] = {"关卡 {0}",    "藏起来的时间 {0}", "距离开始 {0}", "+{0} 金币",
+                                 "剩余 {0} 次", "幸运转盘 {0}/20",  "观看视频 {0}", "钥匙 {0}"};
+
+std::string LabelText(int i, int variant) {
+    return Format(kPatterns[i % 8], 100 + i * 7 + variant * 1000);
+}
+
+struct Screen {
+    World world;
+    std::vector<Text*> labels;
+    explicit Screen(const std::shared_ptr<Font>& font) {
+        EventSystem::Get().SetScreenSize({1080, 1920});
+        Canvas* canvas = Canvas::Create("Canvas");
+        for (int i = 0; i < kLabels; ++i) {
+            auto* t = CreateUiObject("Label", canvas->transform(), {500, 60})->AddComponent<Text>();
+            t->rectTransform()->SetAnchoredPosition({(i % 2) * 540.0f - 270.0f, 900.0f - (i / 2) * 90.0f});
+            t->font = font;
+            t->fontSize = 40 + (i % 3) * 8;
+            t->text = LabelText(i, 0);
+            labels.push_back(t);
+        }
+    }
+    int LayOut() {
+        int n = 0;
+        for (Text* t : labels) {
+            n += t->UpdateLayout() ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+std::shared_ptr<Font> LoadFont() {
+    SetContentDir(HS_CONTENT_DIR);
+    return Font::Load(ContentPath("fonts/wqy-microhei-subset.ttf"));
+}
+
+void BM_TextFirstLayoutColdAtlas(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto font = LoadFont();
+        auto screen = std::make_unique<Screen>(font);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(screen->LayOut());
+        state.PauseTiming();
+        screen.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLabels);
+}
+BENCHMARK(BM_TextFirstLayoutColdAtlas)->Unit(benchmark::kMicrosecond);
+
+void BM_TextFirstLayoutWarmAtlas(benchmark::State& state) {
+    auto font = LoadFont();
+    Screen screen(font);
+    screen.LayOut();
+    for (Text* t : screen.labels) { // put the second variant's glyphs in the atlas too
+        t->text = LabelText(static_cast<int>(&t - screen.labels.data()), 1);
+    }
+    int variant = 0;
+    for (auto _ : state) {
+        variant ^= 1;
+        for (int i = 0; i < kLabels; ++i) {
+            screen.labels[static_cast<size_t>(i)]->text = LabelText(i, variant);
+        }
+        benchmark::DoNotOptimize(screen.LayOut());
+    }
+    state.SetItemsProcessed(state.iterations() * kLabels);
+}
+BENCHMARK(BM_TextFirstLayoutWarmAtlas)->Unit(benchmark::kMicrosecond);
+
+void BM_TextUnchangedRelayout(benchmark::State& state) {
+    auto font = LoadFont();
+    Screen screen(font);
+    screen.LayOut();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(screen.LayOut());
+    }
+    state.SetItemsProcessed(state.iterations() * kLabels);
+}
+BENCHMARK(BM_TextUnchangedRelayout)->Unit(benchmark::kMicrosecond);
+
+void BM_UiFrameMeshOfTheScreen(benchmark::State& state) {
+    auto font = LoadFont();
+    Screen screen(font);
+    screen.LayOut();
+    std::vector<UiDrawItem> items;
+    std::vector<UiVertex> vertices;
+    for (auto _ : state) {
+        EventSystem::Get().CollectDrawItems(items);
+        vertices.clear();
+        for (const UiDrawItem& item : items) {
+            item.graphic->PopulateMesh(vertices, item.alpha);
+        }
+        benchmark::DoNotOptimize(vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(vertices.size());
+}
+BENCHMARK(BM_UiFrameMeshOfTheScreen)->Unit(benchmark::kMicrosecond);
+
+} // namespace
