@@ -11,6 +11,7 @@
 #include "app/GameBoot.h"
 #include "app/ValidateLevels.h"
 #include "app/ViewLevel.h"
+#include "app/WindowedGame.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     }
 
     auto store = OpenPlayerStore(cl.dataDir);
+    if (!cl.headless) {
+        PrepareWindowedAudio();
+    }
     engine::World world;
     if (cl.seed) {
         engine::Random::InitState(*cl.seed);
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hideandseek: %s\nRun it headless instead:  hideandseek --headless\n", error.c_str());
         return 3;
     }
+    AttachWindowedGame(world, *window);
     engine::WindowedDriver driver(world, *window);
     if (cl.fixedFrameTime) {
         driver.fixedFrameTime = cl.frameTime;
