@@ -36,7 +36,8 @@ struct Screen {
         Canvas* canvas = Canvas::Create("Canvas");
         for (int i = 0; i < kLabels; ++i) {
             auto* t = CreateUiObject("Label", canvas->transform(), {500, 60})->AddComponent<Text>();
-            t->rectTransform()->SetAnchoredPosition({(i % 2) * 540.0f - 270.0f, 900.0f - (i / 2) * 90.0f});
+            t->rectTransform()->SetAnchoredPosition(
+                {(i % 2) * 540.0f - 270.0f, 900.0f - static_cast<float>(i / 2) * 90.0f});
             t->font = font;
             t->fontSize = 40 + (i % 3) * 8;
             t->text = LabelText(i, 0);
@@ -76,9 +77,10 @@ void BM_TextFirstLayoutWarmAtlas(benchmark::State& state) {
     auto font = LoadFont();
     Screen screen(font);
     screen.LayOut();
-    for (Text* t : screen.labels) { // put the second variant's glyphs in the atlas too
-        t->text = LabelText(static_cast<int>(&t - screen.labels.data()), 1);
+    for (int i = 0; i < kLabels; ++i) { // put the second variant's glyphs in the atlas too
+        screen.labels[static_cast<size_t>(i)]->text = LabelText(i, 1);
     }
+    screen.LayOut();
     int variant = 0;
     for (auto _ : state) {
         variant ^= 1;

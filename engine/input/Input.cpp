@@ -96,7 +96,7 @@ float AxisValue(int16_t raw) {
 } // namespace
 
 int Input::Attach(World& world, Window& window) {
-    InputState& s = world.Service<InputState>();
+    auto& s = world.Service<InputState>();
     EventSystem::Get().SetScreenSize(
         {static_cast<float>(window.logicalWidth()), static_cast<float>(window.logicalHeight())});
     // SDL reads SDL_GAMECONTROLLERCONFIG(_FILE) itself; also take a community

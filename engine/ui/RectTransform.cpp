@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 Canvas* RootCanvasOn(const Component* c) {
-    Canvas* canvas = c->GetComponent<Canvas>();
+    auto* canvas = c->GetComponent<Canvas>();
     return canvas && canvas->isRootCanvas() ? canvas : nullptr;
 }
 } // namespace
@@ -21,7 +21,7 @@ RectTransform* RectTransform::parentRect() const {
 Canvas* RectTransform::rootCanvas() const {
     Canvas* found = nullptr;
     for (Transform* t = transform(); t; t = t->parent()) {
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) {
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) {
             found = c;
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
 #include <cstddef>
 #include <epoxy/gl.h>
 #include <string>
@@ -143,15 +144,19 @@ private:
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        // Attribute offsets into the bound buffer are passed as pointers, as GL wants.
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, x)));
+        glVertexAttribPointer(
+            0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+            reinterpret_cast<void*>(offsetof(UiVertex, x))); // NOLINT(performance-no-int-to-ptr)
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, u)));
+        glVertexAttribPointer(
+            1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+            reinterpret_cast<void*>(offsetof(UiVertex, u))); // NOLINT(performance-no-int-to-ptr)
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, r)));
+        glVertexAttribPointer(
+            2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+            reinterpret_cast<void*>(offsetof(UiVertex, r))); // NOLINT(performance-no-int-to-ptr)
         glBindVertexArray(0);
     }
 
@@ -244,8 +249,8 @@ private:
             if (b.clipped) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(static_cast<GLint>(b.clip.x * toPixels), static_cast<GLint>(b.clip.y * toPixels),
-                          static_cast<GLsizei>(b.clip.width * toPixels + 0.5f),
-                          static_cast<GLsizei>(b.clip.height * toPixels + 0.5f));
+                          static_cast<GLsizei>(std::lround(b.clip.width * toPixels)),
+                          static_cast<GLsizei>(std::lround(b.clip.height * toPixels)));
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
