@@ -126,6 +126,9 @@ int Input::LoadControllerMappings(const std::string& path) {
 }
 
 void Input::HandleEvent(const SDL_Event& e) {
+    if (!World::Exists()) {
+        return; // events before the world is made (or after it is gone) have no one to tell
+    }
     InputState& s = State();
     EventSystem& ui = EventSystem::Get();
     const Vector2 screen = ui.screenSize();

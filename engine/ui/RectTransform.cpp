@@ -142,6 +142,19 @@ bool RectTransform::ContainsCanvasPoint(Vector2 canvasPoint) const {
     return rect().Contains(CanvasToLocal(canvasPoint));
 }
 
+void RectTransform::SetAsLastSibling() {
+    transform()->SetAsLastSibling();
+}
+void RectTransform::SetAsFirstSibling() {
+    transform()->SetAsFirstSibling();
+}
+void RectTransform::SetSiblingIndex(int index) {
+    transform()->SetSiblingIndex(index);
+}
+int RectTransform::GetSiblingIndex() const {
+    return transform()->GetSiblingIndex();
+}
+
 GameObject* CreateUiObject(const std::string& name, Transform* parent, Vector2 size) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
