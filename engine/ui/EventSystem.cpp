@@ -99,6 +99,12 @@ void EventSystem::RemoveCanvas(Canvas* canvas) {
 
 std::vector<Canvas*> EventSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
+    SortedRoots(roots);
+    return roots;
+}
+
+void EventSystem::SortedRoots(std::vector<Canvas*>& roots) const {
+    roots.clear();
     for (Canvas* c : canvases) {
         if (c->isRootCanvas() && c->isActiveAndEnabled()) {
             roots.push_back(c);
@@ -108,12 +114,12 @@ std::vector<Canvas*> EventSystem::RootCanvases() const {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                                   : a->enableOrder() < b->enableOrder();
     });
-    return roots;
 }
 
 void EventSystem::CollectDrawItems(std::vector<UiDrawItem>& out) const {
     out.clear();
-    for (Canvas* canvas : RootCanvases()) {
+    SortedRoots(rootScratch); // kept between calls: drawing a frame allocates nothing
+    for (Canvas* canvas : rootScratch) {
         Walk(canvas->transform(), canvas, WalkState{}, out);
     }
 }

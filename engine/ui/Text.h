@@ -56,6 +56,7 @@ public:
     /// Code points of the text, in order.
     static std::u32string DecodeUtf8(std::string_view utf8);
 
+    void Prepare() override { UpdateLayout(); }
     void PopulateMesh(std::vector<UiVertex>& out, float alpha) override;
     const std::shared_ptr<Texture>& mainTexture() const override;
 

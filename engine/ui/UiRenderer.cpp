@@ -73,6 +73,14 @@ public:
             return;
         }
         events.CollectDrawItems(items);
+        // Twice: glyphs added by a later text may grow the atlas under an earlier one.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const UiDrawItem& item : items) {
+                if (item.alpha > 0.001f) {
+                    item.graphic->Prepare();
+                }
+            }
+        }
         vertices.clear();
         batches.clear();
         for (const UiDrawItem& item : items) {
