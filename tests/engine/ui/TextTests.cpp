@@ -175,3 +175,38 @@ TEST(TextLayout, OutlineDrawsBorderCopiesUnderTheGlyphs) {
     EXPECT_EQ(outlined.front().r, 0); // border first, so it lies underneath
     EXPECT_EQ(outlined.back().r, 255);
 }
+
+TEST(TextLayout, AGrowingAtlasLaysEarlierTextsOutAgainWithTheirNewCoordinates) {
+    TextScene ui;
+    auto font = Font::Load(ContentPath("fonts/wqy-microhei-subset.ttf"));
+    ASSERT_NE(font, nullptr);
+    Text* first = ui.AddText("开", {0, 0, 200, 100});
+    first->font = font;
+    ASSERT_TRUE(first->UpdateLayout());
+    const int startHeight = font->atlas()->height();
+
+    // Many large glyphs cannot fit the first atlas page.
+    Text* big = ui.AddText("", {0, 0, 5000, 5000}, 160);
+    big->font = font;
+    big->horizontalOverflow = HorizontalWrapMode::Overflow;
+    for (const char* s :
+         {"藏起来的时间距离开始关卡金币钥匙宝箱商店皮肤帽子宠物", "角色装备使用移除解锁设置音乐音效声音"}) {
+        big->text += s;
+    }
+    big->UpdateLayout();
+    ASSERT_GT(font->atlas()->height(), startHeight);
+
+    EXPECT_TRUE(first->UpdateLayout()); // its coordinates moved with the atlas
+    std::vector<UiVertex> mesh;
+    first->PopulateMesh(mesh, 1.0f);
+    ASSERT_EQ(mesh.size(), 6u);
+    const GlyphInfo& g = font->Glyph(U'开', 40);
+    float vMin = 1, vMax = 0;
+    for (const UiVertex& v : mesh) {
+        vMin = std::min(vMin, v.v);
+        vMax = std::max(vMax, v.v);
+    }
+    EXPECT_FLOAT_EQ(vMin, g.uvMin.y);
+    EXPECT_FLOAT_EQ(vMax, g.uvMax.y);
+    EXPECT_FLOAT_EQ(g.uvMax.y - g.uvMin.y, g.height / static_cast<float>(font->atlas()->height()));
+}
