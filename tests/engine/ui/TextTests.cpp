@@ -57,7 +57,8 @@ TEST(TextLayout, WrapsChineseBetweenCharactersAndLatinAtSpaces) {
         float width;
         HorizontalWrapMode wrap;
         int lines;
-        bool atLeast = false; // where the breaks inside a long word depend on glyph widths
+        bool atLeast = false;     // where the breaks inside a long word depend on glyph widths
+        bool mayOverflow = false; // kept punctuation may stick out of the line
     };
     const Case cases[] = {
         {"藏起来的时间", 1000, HorizontalWrapMode::Wrap, 1},
@@ -66,6 +67,7 @@ TEST(TextLayout, WrapsChineseBetweenCharactersAndLatinAtSpaces) {
         {"No Video!\nNo Internet!", 1000, HorizontalWrapMode::Wrap, 2},
         {"No Internet!", 60, HorizontalWrapMode::Wrap, 3, true}, // "No", then the word broken
         {"", 100, HorizontalWrapMode::Wrap, 1},
+        {"藏起来！", 130, HorizontalWrapMode::Wrap, 1, false, true}, // a closing mark stays on its line
     };
     for (const Case& c : cases) {
         Text* t = ui.AddText(c.text, {0, 0, c.width, 400});
@@ -76,7 +78,7 @@ TEST(TextLayout, WrapsChineseBetweenCharactersAndLatinAtSpaces) {
         } else {
             EXPECT_EQ(t->lineCount(), c.lines);
         }
-        if (c.wrap == HorizontalWrapMode::Wrap && c.width < 1000) {
+        if (c.wrap == HorizontalWrapMode::Wrap && c.width < 1000 && !c.mayOverflow) {
             EXPECT_LE(t->preferredWidth(), c.width);
         }
     }
