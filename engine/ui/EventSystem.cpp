@@ -110,7 +110,8 @@ void EventSystem::SortedRoots(std::vector<Canvas*>& roots) const {
             roots.push_back(c);
         }
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    // enableOrder is unique, so a plain sort is deterministic (and needs no buffer).
+    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                                   : a->enableOrder() < b->enableOrder();
     });
