@@ -125,8 +125,8 @@ private:
         textures.clear();
         program = 0;
         generation = window.contextGeneration();
-        const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexBody);
-        const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentBody);
+        const GLuint vs = Compile(GL_VERTEX_SHADER);
+        const GLuint fs = Compile(GL_FRAGMENT_SHADER);
         if (!vs || !fs) {
             return;
         }
@@ -168,9 +168,8 @@ private:
         glBindVertexArray(0);
     }
 
-    GLuint Compile(GLenum kind, const char* body) {
-        const bool es = !epoxy_is_desktop_gl();
-        const std::string source = std::string(es ? kEsHeader : kDesktopHeader) + body;
+    GLuint Compile(GLenum kind) {
+        const std::string source = UiRenderer::ShaderSource(kind == GL_VERTEX_SHADER, !epoxy_is_desktop_gl());
         const char* text = source.c_str();
         GLuint s = glCreateShader(kind);
         glShaderSource(s, 1, &text, nullptr);
@@ -298,6 +297,10 @@ private:
 int UiRenderer::Attach(World& world, Window& window) {
     auto renderer = std::make_shared<GlUiRenderer>(window);
     return world.AddSystem(FramePhase::Render, [renderer] { renderer->Frame(); });
+}
+
+std::string UiRenderer::ShaderSource(bool vertex, bool gles) {
+    return std::string(gles ? kEsHeader : kDesktopHeader) + (vertex ? kVertexBody : kFragmentBody);
 }
 
 int UiRenderer::lastDrawCalls() {
