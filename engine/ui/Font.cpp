@@ -11,7 +11,7 @@
 
 namespace engine {
 namespace {
-constexpr int kPadding = 1;
+constexpr int kPadding = 2; // keeps neighbours apart in the first mipmap level too
 constexpr int kAtlasStart = 512;
 constexpr int kAtlasMax = 4096;
 constexpr int kProbeSize = 32;
