@@ -3,6 +3,7 @@
 //   first layout, warm  - glyphs already in the atlas (a screen opened again)
 //   unchanged           - what every frame costs when no label changed
 //   frame mesh          - collecting the canvas and making every label's mesh
+// The steady cases also report the heap allocations of one frame.
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -12,12 +13,35 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 using namespace engine;
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete" // malloc-backed new pairs with free
+#endif
+// Every heap allocation of this program is counted, so a benchmark can report
+// how many one steady frame makes (the goal is none).
+static std::atomic<long> allocations{0};
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 constexpr int kLabels = 40;
@@ -36,7 +60,8 @@ struct Screen {
         Canvas* canvas = Canvas::Create("Canvas");
         for (int i = 0; i < kLabels; ++i) {
             auto* t = CreateUiObject("Label", canvas->transform(), {500, 60})->AddComponent<Text>();
-            t->rectTransform()->SetAnchoredPosition({(i % 2) * 540.0f - 270.0f, 900.0f - (i / 2) * 90.0f});
+            t->rectTransform()->SetAnchoredPosition(
+                {(i % 2) * 540.0f - 270.0f, 900.0f - static_cast<float>(i / 2) * 90.0f});
             t->font = font;
             t->fontSize = 40 + (i % 3) * 8;
             t->text = LabelText(i, 0);
@@ -76,9 +101,10 @@ void BM_TextFirstLayoutWarmAtlas(benchmark::State& state) {
     auto font = LoadFont();
     Screen screen(font);
     screen.LayOut();
-    for (Text* t : screen.labels) { // put the second variant's glyphs in the atlas too
-        t->text = LabelText(static_cast<int>(&t - screen.labels.data()), 1);
+    for (int i = 0; i < kLabels; ++i) { // put the second variant's glyphs in the atlas too
+        screen.labels[static_cast<size_t>(i)]->text = LabelText(i, 1);
     }
+    screen.LayOut();
     int variant = 0;
     for (auto _ : state) {
         variant ^= 1;
@@ -99,6 +125,9 @@ void BM_TextUnchangedRelayout(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.LayOut());
     }
     state.SetItemsProcessed(state.iterations() * kLabels);
+    const long before = allocations.load();
+    screen.LayOut();
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations.load() - before);
 }
 BENCHMARK(BM_TextUnchangedRelayout)->Unit(benchmark::kMicrosecond);
 
@@ -117,6 +146,13 @@ void BM_UiFrameMeshOfTheScreen(benchmark::State& state) {
         benchmark::DoNotOptimize(vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(vertices.size());
+    const long before = allocations.load();
+    EventSystem::Get().CollectDrawItems(items);
+    vertices.clear();
+    for (const UiDrawItem& item : items) {
+        item.graphic->PopulateMesh(vertices, item.alpha);
+    }
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations.load() - before);
 }
 BENCHMARK(BM_UiFrameMeshOfTheScreen)->Unit(benchmark::kMicrosecond);
 

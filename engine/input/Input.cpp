@@ -96,7 +96,7 @@ float AxisValue(int16_t raw) {
 } // namespace
 
 int Input::Attach(World& world, Window& window) {
-    InputState& s = world.Service<InputState>();
+    auto& s = world.Service<InputState>();
     EventSystem::Get().SetScreenSize(
         {static_cast<float>(window.logicalWidth()), static_cast<float>(window.logicalHeight())});
     // SDL reads SDL_GAMECONTROLLERCONFIG(_FILE) itself; also take a community
@@ -126,6 +126,9 @@ int Input::LoadControllerMappings(const std::string& path) {
 }
 
 void Input::HandleEvent(const SDL_Event& e) {
+    if (!World::Exists()) {
+        return; // events before the world is made (or after it is gone) have no one to tell
+    }
     InputState& s = State();
     EventSystem& ui = EventSystem::Get();
     const Vector2 screen = ui.screenSize();

@@ -99,37 +99,45 @@ void EventSystem::RemoveCanvas(Canvas* canvas) {
 
 std::vector<Canvas*> EventSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
+    SortedRoots(roots);
+    return roots;
+}
+
+void EventSystem::SortedRoots(std::vector<Canvas*>& roots) const {
+    roots.clear();
     for (Canvas* c : canvases) {
         if (c->isRootCanvas() && c->isActiveAndEnabled()) {
             roots.push_back(c);
         }
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    // enableOrder is unique, so a plain sort is deterministic (and needs no buffer).
+    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                                   : a->enableOrder() < b->enableOrder();
     });
-    return roots;
 }
 
 void EventSystem::CollectDrawItems(std::vector<UiDrawItem>& out) const {
     out.clear();
-    for (Canvas* canvas : RootCanvases()) {
+    SortedRoots(rootScratch); // kept between calls: drawing a frame allocates nothing
+    for (Canvas* canvas : rootScratch) {
         Walk(canvas->transform(), canvas, WalkState{}, out);
     }
 }
 
 const UiDrawItem* EventSystem::TopmostHit(Vector2 screenPosition,
                                           const std::vector<UiDrawItem>& items) const {
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->graphic->raycastTarget || !it->blocksRaycasts) {
+    for (size_t i = items.size(); i-- > 0;) { // topmost first
+        const UiDrawItem& item = items[i];
+        if (!item.graphic->raycastTarget || !item.blocksRaycasts) {
             continue;
         }
-        const Vector2 p = it->canvas->ScreenToCanvas(screenPosition);
-        if (it->clipped && !it->clipRect.Contains(p)) {
+        const Vector2 p = item.canvas->ScreenToCanvas(screenPosition);
+        if (item.clipped && !item.clipRect.Contains(p)) {
             continue;
         }
-        if (it->graphic->Raycast(p)) {
-            return &*it;
+        if (item.graphic->Raycast(p)) {
+            return &item;
         }
     }
     return nullptr;
@@ -144,13 +152,14 @@ Graphic* EventSystem::Raycast(Vector2 screenPosition) const {
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPosition) const {
     CollectDrawItems(scratch);
     std::vector<Graphic*> hits;
-    for (auto it = scratch.rbegin(); it != scratch.rend(); ++it) {
-        if (!it->graphic->raycastTarget || !it->blocksRaycasts) {
+    for (size_t i = scratch.size(); i-- > 0;) {
+        const UiDrawItem& item = scratch[i];
+        if (!item.graphic->raycastTarget || !item.blocksRaycasts) {
             continue;
         }
-        const Vector2 p = it->canvas->ScreenToCanvas(screenPosition);
-        if ((!it->clipped || it->clipRect.Contains(p)) && it->graphic->Raycast(p)) {
-            hits.push_back(it->graphic);
+        const Vector2 p = item.canvas->ScreenToCanvas(screenPosition);
+        if ((!item.clipped || item.clipRect.Contains(p)) && item.graphic->Raycast(p)) {
+            hits.push_back(item.graphic);
         }
     }
     return hits;

@@ -78,6 +78,7 @@ private:
     /// Finds the first handler on the hit object or its parents.
     static Component* HandlerFor(Graphic* hit);
     static PointerHandler* AsHandler(Component* c);
+    void SortedRoots(std::vector<Canvas*>& roots) const;
     const UiDrawItem* TopmostHit(Vector2 screenPosition, const std::vector<UiDrawItem>& items) const;
 
     Vector2 screen{1080.0f, 1920.0f};
@@ -85,6 +86,7 @@ private:
     uint64_t canvasSequence = 0;
     std::unordered_map<int64_t, Press> presses;
     mutable std::vector<UiDrawItem> scratch;
+    mutable std::vector<Canvas*> rootScratch;
 };
 
 } // namespace engine

@@ -11,7 +11,7 @@
 
 namespace engine {
 namespace {
-constexpr int kPadding = 1;
+constexpr int kPadding = 2; // keeps neighbours apart in the first mipmap level too
 constexpr int kAtlasStart = 512;
 constexpr int kAtlasMax = 4096;
 constexpr int kProbeSize = 32;
@@ -148,7 +148,7 @@ bool Font::Place(int w, int h, int* x, int* y) {
         }
         // Grow downwards: pixels keep their place, normalised coordinates change.
         atlasTexture->Resize(aw, atlasTexture->height() * 2);
-        const float ah = static_cast<float>(atlasTexture->height());
+        const auto ah = static_cast<float>(atlasTexture->height());
         for (auto& [key, g] : glyphs) {
             g.uvMin.y = static_cast<float>(g.atlasY) / ah;
             g.uvMax.y = (static_cast<float>(g.atlasY) + g.height) / ah;
@@ -210,8 +210,8 @@ const GlyphInfo& Font::Glyph(char32_t c, int pixelSize) {
                 }
             }
             atlasTexture->Write(ax, ay, w, h, scratch.data());
-            const float aw = static_cast<float>(atlasTexture->width());
-            const float ah = static_cast<float>(atlasTexture->height());
+            const auto aw = static_cast<float>(atlasTexture->width());
+            const auto ah = static_cast<float>(atlasTexture->height());
             info.hasBitmap = true;
             info.atlasX = ax;
             info.atlasY = ay;

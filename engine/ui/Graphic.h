@@ -28,6 +28,9 @@ public:
     void SetTint(Color value) { tint = value; }
     Color stateTint() const { return tint; }
 
+    /// Brings cached geometry up to date before any graphic of the frame is
+    /// meshed (text layout: a new glyph may move the atlas under other texts).
+    virtual void Prepare() {}
     /// Appends the graphic's triangles (3 vertices each) in its own space, coloured
     /// with drawColor() times alpha.
     virtual void PopulateMesh(std::vector<UiVertex>& out, float alpha) = 0;

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 Canvas* RootCanvasOn(const Component* c) {
-    Canvas* canvas = c->GetComponent<Canvas>();
+    auto* canvas = c->GetComponent<Canvas>();
     return canvas && canvas->isRootCanvas() ? canvas : nullptr;
 }
 } // namespace
@@ -21,7 +21,7 @@ RectTransform* RectTransform::parentRect() const {
 Canvas* RectTransform::rootCanvas() const {
     Canvas* found = nullptr;
     for (Transform* t = transform(); t; t = t->parent()) {
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) {
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) {
             found = c;
         }
     }
@@ -140,6 +140,19 @@ bool RectTransform::ContainsCanvasPoint(Vector2 canvasPoint) const {
         return false;
     }
     return rect().Contains(CanvasToLocal(canvasPoint));
+}
+
+void RectTransform::SetAsLastSibling() {
+    transform()->SetAsLastSibling();
+}
+void RectTransform::SetAsFirstSibling() {
+    transform()->SetAsFirstSibling();
+}
+void RectTransform::SetSiblingIndex(int index) {
+    transform()->SetSiblingIndex(index);
+}
+int RectTransform::GetSiblingIndex() const {
+    return transform()->GetSiblingIndex();
 }
 
 GameObject* CreateUiObject(const std::string& name, Transform* parent, Vector2 size) {

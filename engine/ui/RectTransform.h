@@ -49,6 +49,12 @@ public:
     /// A canvas point in the element's own space.
     Vector2 CanvasToLocal(Vector2 canvasPoint) const;
 
+    // Sibling order is draw order (the last sibling is on top); these forward to the Transform.
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    void SetSiblingIndex(int index);
+    int GetSiblingIndex() const;
+
     /// The RectTransform of the parent object, if any.
     RectTransform* parentRect() const;
     /// The root canvas this element belongs to, or nullptr.

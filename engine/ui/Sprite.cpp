@@ -91,15 +91,15 @@ void Texture::Clear() {
     ++pixelVersion;
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture) {
+std::shared_ptr<Sprite> Sprite::Create(const std::shared_ptr<Texture>& texture) {
     const Rect r{0, 0, static_cast<float>(texture ? texture->width() : 1),
                  static_cast<float>(texture ? texture->height() : 1)};
-    return Create(std::move(texture), r);
+    return Create(texture, r);
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect pixelRect) {
+std::shared_ptr<Sprite> Sprite::Create(const std::shared_ptr<Texture>& texture, Rect pixelRect) {
     auto s = std::make_shared<Sprite>();
-    s->texture = texture ? std::move(texture) : Texture::White();
+    s->texture = texture ? texture : Texture::White();
     s->rect = pixelRect;
     return s;
 }
@@ -111,12 +111,12 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
         Log::Error(Format("The sprite '{0}' could not be loaded ({1})", name, error));
         return nullptr;
     }
-    return Create(std::move(texture));
+    return Create(texture);
 }
 
 Vector2 Sprite::UvAt(Vector2 fraction) const {
-    const float tw = static_cast<float>(texture ? texture->width() : 1);
-    const float th = static_cast<float>(texture ? texture->height() : 1);
+    const auto tw = static_cast<float>(texture ? texture->width() : 1);
+    const auto th = static_cast<float>(texture ? texture->height() : 1);
     // Texture rows run from the top, the sprite's fraction from the bottom.
     return {(rect.x + rect.width * fraction.x) / tw, (rect.y + rect.height * (1.0f - fraction.y)) / th};
 }

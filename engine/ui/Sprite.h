@@ -48,8 +48,8 @@ struct Sprite {
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 
     /// A sprite covering the whole texture.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture);
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect pixelRect);
+    static std::shared_ptr<Sprite> Create(const std::shared_ptr<Texture>& texture);
+    static std::shared_ptr<Sprite> Create(const std::shared_ptr<Texture>& texture, Rect pixelRect);
     /// Loads content/sprites/<name>.png; nullptr and a logged error when missing.
     static std::shared_ptr<Sprite> Load(const std::string& name);
 

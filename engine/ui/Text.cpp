@@ -14,6 +14,17 @@ bool IsCjk(char32_t c) {
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
+// Punctuation that must not begin a line; it stays with the character before.
+bool IsClosingPunctuation(char32_t c) {
+    static constexpr char32_t marks[] = {U'，', U'。', U'！', U'？', U'、', U'；', U'：', U'）', U'」', U'』',
+                                         U'》', U'】', U'…',  U'％', U'”',  U'’',  U',',  U'.',  U'!',  U'?'};
+    for (char32_t m : marks) {
+        if (c == m) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 std::u32string Text::DecodeUtf8(std::string_view s) {
@@ -180,7 +191,7 @@ void Text::Layout(Font& f, Rect r) {
             i = j;
             continue;
         }
-        if (lineHasContent && lineWidth + tokenWidth > maxWidth) {
+        if (lineHasContent && lineWidth + tokenWidth > maxWidth && !IsClosingPunctuation(c)) {
             finishLine(i);
             wrappedLine = true;
         }

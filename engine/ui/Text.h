@@ -5,8 +5,8 @@
 // rectangle's size or the font atlas. A frame that changes nothing lays
 // nothing out.
 //
-// Wrapping breaks at spaces and between any two CJK characters; a word
-// longer than the line is broken where it overflows. Sizes in canvas units.
+// Wrapping breaks at spaces and between any two CJK characters, never before
+// closing punctuation; a word longer than the line is broken where it overflows. Sizes in canvas units.
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
@@ -56,6 +56,7 @@ public:
     /// Code points of the text, in order.
     static std::u32string DecodeUtf8(std::string_view utf8);
 
+    void Prepare() override { UpdateLayout(); }
     void PopulateMesh(std::vector<UiVertex>& out, float alpha) override;
     const std::shared_ptr<Texture>& mainTexture() const override;
 

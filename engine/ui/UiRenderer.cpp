@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
 #include <cstddef>
 #include <epoxy/gl.h>
 #include <string>
@@ -72,6 +73,14 @@ public:
             return;
         }
         events.CollectDrawItems(items);
+        // Twice: glyphs added by a later text may grow the atlas under an earlier one.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const UiDrawItem& item : items) {
+                if (item.alpha > 0.001f) {
+                    item.graphic->Prepare();
+                }
+            }
+        }
         vertices.clear();
         batches.clear();
         for (const UiDrawItem& item : items) {
@@ -116,8 +125,8 @@ private:
         textures.clear();
         program = 0;
         generation = window.contextGeneration();
-        const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexBody);
-        const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentBody);
+        const GLuint vs = Compile(GL_VERTEX_SHADER);
+        const GLuint fs = Compile(GL_FRAGMENT_SHADER);
         if (!vs || !fs) {
             return;
         }
@@ -143,21 +152,24 @@ private:
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        // Attribute offsets into the bound buffer are passed as pointers, as GL wants.
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, x)));
+        glVertexAttribPointer(
+            0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+            reinterpret_cast<void*>(offsetof(UiVertex, x))); // NOLINT(performance-no-int-to-ptr)
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, u)));
+        glVertexAttribPointer(
+            1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+            reinterpret_cast<void*>(offsetof(UiVertex, u))); // NOLINT(performance-no-int-to-ptr)
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                              reinterpret_cast<void*>(offsetof(UiVertex, r)));
+        glVertexAttribPointer(
+            2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+            reinterpret_cast<void*>(offsetof(UiVertex, r))); // NOLINT(performance-no-int-to-ptr)
         glBindVertexArray(0);
     }
 
-    GLuint Compile(GLenum kind, const char* body) {
-        const bool es = !epoxy_is_desktop_gl();
-        const std::string source = std::string(es ? kEsHeader : kDesktopHeader) + body;
+    GLuint Compile(GLenum kind) {
+        const std::string source = UiRenderer::ShaderSource(kind == GL_VERTEX_SHADER, !epoxy_is_desktop_gl());
         const char* text = source.c_str();
         GLuint s = glCreateShader(kind);
         glShaderSource(s, 1, &text, nullptr);
@@ -183,7 +195,8 @@ private:
             }
             glGenTextures(1, &entry.id);
             glBindTexture(GL_TEXTURE_2D, entry.id);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            // Mipmaps: the canvas is usually drawn smaller than its 1080-wide reference.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -195,6 +208,7 @@ private:
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, texture->pixels().data());
+            glGenerateMipmap(GL_TEXTURE_2D);
             entry.version = texture->version();
         }
         return entry.id;
@@ -244,8 +258,8 @@ private:
             if (b.clipped) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(static_cast<GLint>(b.clip.x * toPixels), static_cast<GLint>(b.clip.y * toPixels),
-                          static_cast<GLsizei>(b.clip.width * toPixels + 0.5f),
-                          static_cast<GLsizei>(b.clip.height * toPixels + 0.5f));
+                          static_cast<GLsizei>(std::lround(b.clip.width * toPixels)),
+                          static_cast<GLsizei>(std::lround(b.clip.height * toPixels)));
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
@@ -285,6 +299,10 @@ private:
 int UiRenderer::Attach(World& world, Window& window) {
     auto renderer = std::make_shared<GlUiRenderer>(window);
     return world.AddSystem(FramePhase::Render, [renderer] { renderer->Frame(); });
+}
+
+std::string UiRenderer::ShaderSource(bool vertex, bool gles) {
+    return std::string(gles ? kEsHeader : kDesktopHeader) + (vertex ? kVertexBody : kFragmentBody);
 }
 
 int UiRenderer::lastDrawCalls() {

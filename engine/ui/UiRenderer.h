@@ -4,6 +4,7 @@
 // sharing a texture and clip merged into one draw call. GPU objects are made
 // again after a context loss (Window::contextGeneration).
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -16,6 +17,10 @@ public:
     /// renderer's Attach so the UI lands on top. Also keeps the UI's screen size
     /// in step with the window. Returns the system id (World::RemoveSystem).
     static int Attach(World& world, Window& window);
+
+    /// The UI's shader text: the same body with a desktop (#version 330 core)
+    /// or GLES (#version 300 es) header.
+    static std::string ShaderSource(bool vertex, bool gles);
 
     /// Draw calls and triangles of the last UI frame.
     static int lastDrawCalls();

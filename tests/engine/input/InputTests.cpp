@@ -40,7 +40,7 @@ TEST(InputKeys, DownAndUpLastOneFrameHeldLastsUntilReleased) {
     EXPECT_EQ(probe->seen, expected);
 }
 
-TEST(InputKeys, KeyRepeatIsNotANewPressAndFocusLossReleasesKeys) {
+TEST(InputKeys, RepeatIsNoNewPressControllerButtonsAndFocusLoss) {
     World world;
     Input::HandleEvent(inputtest::Key(true, SDLK_ESCAPE));
     Input::EndFrame();
@@ -49,6 +49,18 @@ TEST(InputKeys, KeyRepeatIsNotANewPressAndFocusLossReleasesKeys) {
     Input::HandleEvent(repeat);
     EXPECT_FALSE(Input::BackPressed());
     EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+
+    // A controller's Start pauses and B goes back, like P and Esc.
+    Input::EndFrame();
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    Input::HandleEvent(button);
+    EXPECT_TRUE(Input::PausePressed());
+    EXPECT_FALSE(Input::BackPressed());
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    Input::HandleEvent(button);
+    EXPECT_TRUE(Input::BackPressed());
 
     Input::HandleEvent(inputtest::Key(true, SDLK_d));
     SDL_Event focus{};

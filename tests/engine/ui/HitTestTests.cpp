@@ -21,7 +21,7 @@ TEST(UiHitTesting, TheLastSiblingIsDrawnOnTopAndTakesThePointer) {
     EXPECT_EQ(lowerClicks, 1);
 
     // Bringing the lower button to the front (a screen opening) reverses the overlap.
-    lower->transform()->SetAsLastSibling();
+    lower->GetComponent<RectTransform>()->SetAsLastSibling();
     ui.Tap({400, 400});
     EXPECT_EQ(lowerClicks, 2);
     EXPECT_EQ(upperClicks, 1);

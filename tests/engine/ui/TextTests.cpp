@@ -57,7 +57,8 @@ TEST(TextLayout, WrapsChineseBetweenCharactersAndLatinAtSpaces) {
         float width;
         HorizontalWrapMode wrap;
         int lines;
-        bool atLeast = false; // where the breaks inside a long word depend on glyph widths
+        bool atLeast = false;     // where the breaks inside a long word depend on glyph widths
+        bool mayOverflow = false; // kept punctuation may stick out of the line
     };
     const Case cases[] = {
         {"藏起来的时间", 1000, HorizontalWrapMode::Wrap, 1},
@@ -66,6 +67,7 @@ TEST(TextLayout, WrapsChineseBetweenCharactersAndLatinAtSpaces) {
         {"No Video!\nNo Internet!", 1000, HorizontalWrapMode::Wrap, 2},
         {"No Internet!", 60, HorizontalWrapMode::Wrap, 3, true}, // "No", then the word broken
         {"", 100, HorizontalWrapMode::Wrap, 1},
+        {"藏起来！", 130, HorizontalWrapMode::Wrap, 1, false, true}, // a closing mark stays on its line
     };
     for (const Case& c : cases) {
         Text* t = ui.AddText(c.text, {0, 0, c.width, 400});
@@ -76,7 +78,7 @@ TEST(TextLayout, WrapsChineseBetweenCharactersAndLatinAtSpaces) {
         } else {
             EXPECT_EQ(t->lineCount(), c.lines);
         }
-        if (c.wrap == HorizontalWrapMode::Wrap && c.width < 1000) {
+        if (c.wrap == HorizontalWrapMode::Wrap && c.width < 1000 && !c.mayOverflow) {
             EXPECT_LE(t->preferredWidth(), c.width);
         }
     }
@@ -174,4 +176,39 @@ TEST(TextLayout, OutlineDrawsBorderCopiesUnderTheGlyphs) {
     ASSERT_EQ(outlined.size(), 5u * 6u);
     EXPECT_EQ(outlined.front().r, 0); // border first, so it lies underneath
     EXPECT_EQ(outlined.back().r, 255);
+}
+
+TEST(TextLayout, AGrowingAtlasLaysEarlierTextsOutAgainWithTheirNewCoordinates) {
+    TextScene ui;
+    auto font = Font::Load(ContentPath("fonts/wqy-microhei-subset.ttf"));
+    ASSERT_NE(font, nullptr);
+    Text* first = ui.AddText("开", {0, 0, 200, 100});
+    first->font = font;
+    ASSERT_TRUE(first->UpdateLayout());
+    const int startHeight = font->atlas()->height();
+
+    // Many large glyphs cannot fit the first atlas page.
+    Text* big = ui.AddText("", {0, 0, 5000, 5000}, 160);
+    big->font = font;
+    big->horizontalOverflow = HorizontalWrapMode::Overflow;
+    for (const char* s :
+         {"藏起来的时间距离开始关卡金币钥匙宝箱商店皮肤帽子宠物", "角色装备使用移除解锁设置音乐音效声音"}) {
+        big->text += s;
+    }
+    big->UpdateLayout();
+    ASSERT_GT(font->atlas()->height(), startHeight);
+
+    EXPECT_TRUE(first->UpdateLayout()); // its coordinates moved with the atlas
+    std::vector<UiVertex> mesh;
+    first->PopulateMesh(mesh, 1.0f);
+    ASSERT_EQ(mesh.size(), 6u);
+    const GlyphInfo& g = font->Glyph(U'开', 40);
+    float vMin = 1, vMax = 0;
+    for (const UiVertex& v : mesh) {
+        vMin = std::min(vMin, v.v);
+        vMax = std::max(vMax, v.v);
+    }
+    EXPECT_FLOAT_EQ(vMin, g.uvMin.y);
+    EXPECT_FLOAT_EQ(vMax, g.uvMax.y);
+    EXPECT_FLOAT_EQ(g.uvMax.y - g.uvMin.y, g.height / static_cast<float>(font->atlas()->height()));
 }

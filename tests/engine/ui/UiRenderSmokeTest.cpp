@@ -10,6 +10,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -74,5 +75,40 @@ TEST(UiRenderSmoke, ImagesAndTextReachTheScreen) {
     }
     EXPECT_GT(white, 10);
     window.reset();
+    SDL_Quit();
+}
+
+TEST(UiRenderSmoke, TheShadersAlsoBuildAsGlslEs300) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        GTEST_SKIP() << "no video: " << SDL_GetError();
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("es", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+        GTEST_SKIP() << "no OpenGL ES 3 context: " << SDL_GetError();
+    }
+    ASSERT_FALSE(epoxy_is_desktop_gl());
+    for (bool vertex : {true, false}) {
+        const std::string source = UiRenderer::ShaderSource(vertex, true);
+        const char* text = source.c_str();
+        const GLuint shader = glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        EXPECT_TRUE(ok) << (vertex ? "vertex: " : "fragment: ") << log;
+        glDeleteShader(shader);
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
     SDL_Quit();
 }
