@@ -27,7 +27,8 @@ std::string CommandLine::Usage() {
            "  --seed S             seed the random generator for a reproducible run\n"
            "  --data-dir DIR       keep the save database in DIR instead of the user's data folder\n"
            "  --screenshot FILE    with a window and --frames N: save the last frame as PNG\n"
-           "  --trace              log every game-state change with the game time (\"[trace] 2.017 SHOW_ROLE\")\n"
+           "  --trace              log every game-state change with the game time (\"[trace] 2.017 "
+           "SHOW_ROLE\")\n"
            "  --tap-play-at S      tap play in the lobby once the game time reaches S seconds\n"
            "  --view-level N       show level N with every character look, animation and pickup\n";
 }
@@ -61,7 +62,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return fail("--frames needs a whole number of frames, 0 or more");
             }
         } else if (a == "--frame-time") {
-            if (!value(v) || !ParseNumber(v, cl.frameTime) || !(cl.frameTime > 0.0f && cl.frameTime <= 1.0f)) {
+            if (!value(v) || !ParseNumber(v, cl.frameTime) ||
+                !(cl.frameTime > 0.0f && cl.frameTime <= 1.0f)) {
                 return fail("--frame-time needs seconds between 0 and 1");
             }
             cl.fixedFrameTime = true;

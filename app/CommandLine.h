@@ -10,13 +10,13 @@ struct CommandLine {
     bool validateLevels = false; // check every level file and exit
     int frames = 0;              // 0: until the window closes (windowed) / 600 (headless)
     std::optional<unsigned long long> seed;
-    std::string dataDir;         // empty: the platform's per-user data folder
-    std::string screenshot;      // PNG of the last frame (windowed, needs --frames)
-    float frameTime = 1.0f / 60; // headless frame time in seconds
-    bool fixedFrameTime = false; // windowed: step by frameTime instead of the clock
-    bool trace = false;          // log every game-state change with the game time
+    std::string dataDir;            // empty: the platform's per-user data folder
+    std::string screenshot;         // PNG of the last frame (windowed, needs --frames)
+    float frameTime = 1.0f / 60;    // headless frame time in seconds
+    bool fixedFrameTime = false;    // windowed: step by frameTime instead of the clock
+    bool trace = false;             // log every game-state change with the game time
     std::optional<float> tapPlayAt; // tap play in the lobby at this game time (seconds)
-    int viewLevel = 0;           // > 0: open the level viewer on that level
+    int viewLevel = 0;              // > 0: open the level viewer on that level
 
     /// Parses argv; on a bad flag returns nothing and sets *error.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

@@ -1,7 +1,5 @@
 #include "app/WindowedGame.h"
 
-#include <cmath>
-
 #include "engine/audio/AudioService.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -13,6 +11,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/flow/CameraController.h"
+
+#include <cmath>
 
 using namespace engine;
 
@@ -61,7 +61,9 @@ private:
 };
 } // namespace
 
-void PrepareWindowedAudio() { AudioService::SetPreferredOutput(AudioOutput::Speakers); }
+void PrepareWindowedAudio() {
+    AudioService::SetPreferredOutput(AudioOutput::Speakers);
+}
 
 void AttachWindowedGame(World& world, Window& window) {
     Renderer::Attach(world, window);

@@ -1,12 +1,5 @@
 // hideandseek: the game's entry point. Parses the command line, builds the
 // world with its boot scene and runs it headless or in a window.
-#include <SDL.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
 #include "app/ValidateLevels.h"
@@ -20,6 +13,12 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Random.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -76,7 +75,8 @@ int main(int argc, char** argv) {
     }
     auto window = engine::Window::Open({}, &error);
     if (!window) {
-        std::fprintf(stderr, "hideandseek: %s\nRun it headless instead:  hideandseek --headless\n", error.c_str());
+        std::fprintf(stderr, "hideandseek: %s\nRun it headless instead:  hideandseek --headless\n",
+                     error.c_str());
         return 3;
     }
     AttachWindowedGame(world, *window);

@@ -1,11 +1,11 @@
 // Level load: parsing a level file, building its navigation mesh (the worker
 // thread's share of a scene load) and creating its objects (the main thread's).
-#include <benchmark/benchmark.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "game/content/LevelScenes.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 std::vector<std::string> Files() {

@@ -2,7 +2,8 @@
 // ~40 walls and crates at any yaw, 12 character capsules.
 //
 //   cmake --preset release && cmake --build --preset release --target hs_bench_physics_nav
-//   build/release/bench/physics_nav/hs_bench_physics_nav --benchmark_out=physics_nav.json --benchmark_out_format=json
+//   build/release/bench/physics_nav/hs_bench_physics_nav --benchmark_out=physics_nav.json
+//   --benchmark_out_format=json
 //
 // RayFanRatio times our 51-ray fan and Bullet's btCollisionWorld::rayTest on
 // the same fans in one run and reports ours / Bullet as the counter "ratio".

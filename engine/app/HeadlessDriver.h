@@ -1,14 +1,15 @@
 #pragma once
 // Runs the world with no window: fixed frame time, no rendering, no display.
-#include <functional>
-
 #include "engine/core/World.h"
+
+#include <functional>
 
 namespace engine {
 
 class HeadlessDriver {
 public:
-    explicit HeadlessDriver(World& world, float frameTime = 1.0f / 60.0f) : world(world), frameTime(frameTime) {}
+    explicit HeadlessDriver(World& world, float frameTime = 1.0f / 60.0f)
+        : world(world), frameTime(frameTime) {}
 
     /// Steps `frames` frames (or until RequestQuit). Returns the number of frames run.
     int Run(int frames);

@@ -1,13 +1,12 @@
 #include "engine/app/Window.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-#include <stb_image_write.h>
-
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/time/Timers.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
 
 namespace engine {
 
@@ -97,7 +96,8 @@ bool Window::PumpEvents() {
             ++generation; // GL context lost: GPU objects must be made again
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+            if (e.key.keysym.sym == SDLK_F11 ||
+                (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                 ToggleFullscreen();
             }
             break;
@@ -112,7 +112,9 @@ bool Window::PumpEvents() {
     return open;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window);
+}
 
 void Window::ToggleFullscreen() {
     fullscreen = !fullscreen;
@@ -128,7 +130,8 @@ std::vector<unsigned char> Window::ReadPixels() const {
     // GL rows start at the bottom; images start at the top.
     const size_t row = static_cast<size_t>(pixelWidth) * 3;
     for (int y = 0; y < pixelHeight / 2; ++y) {
-        std::swap_ranges(pixels.begin() + static_cast<long>(y * row), pixels.begin() + static_cast<long>((y + 1) * row),
+        std::swap_ranges(pixels.begin() + static_cast<long>(y * row),
+                         pixels.begin() + static_cast<long>((y + 1) * row),
                          pixels.begin() + static_cast<long>((pixelHeight - 1 - y) * row));
     }
     return pixels;
@@ -150,8 +153,9 @@ int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
 }
 
 void Window::RemoveEventListener(int id) {
-    listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [id](const Listener& l) { return l.id == id; }),
-                    listeners.end());
+    listeners.erase(
+        std::remove_if(listeners.begin(), listeners.end(), [id](const Listener& l) { return l.id == id; }),
+        listeners.end());
 }
 
 } // namespace engine

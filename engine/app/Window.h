@@ -15,7 +15,7 @@ namespace engine {
 
 struct WindowSettings {
     std::string title = "Hide and Seek";
-    int width = 540;  // logical size (portrait)
+    int width = 540; // logical size (portrait)
     int height = 960;
     bool hidden = false;
     bool vsync = true;

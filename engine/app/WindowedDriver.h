@@ -1,11 +1,11 @@
 #pragma once
 // Runs the world in a window: real frame time, render, present. A clear of
 // the back buffer runs first each frame; renderers draw in the Render phase.
-#include <functional>
-#include <string>
-
 #include "engine/app/Window.h"
 #include "engine/core/World.h"
+
+#include <functional>
+#include <string>
 
 namespace engine {
 

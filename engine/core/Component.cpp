@@ -13,9 +13,13 @@ Component::~Component() {
     }
 }
 
-Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner ? owner->transform() : nullptr;
+}
 
-bool Component::isActiveAndEnabled() const { return owner && owner->activeInHierarchy() && isEnabled; }
+bool Component::isActiveAndEnabled() const {
+    return owner && owner->activeInHierarchy() && isEnabled;
+}
 
 void Component::SetEnabled(bool value) {
     if (value == isEnabled) {
@@ -43,8 +47,12 @@ CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {
     return CoroutineScheduler::Get().Start(GetInstanceID(), std::move(coroutine));
 }
 
-void Component::StopCoroutine(CoroutineHandle handle) { CoroutineScheduler::Get().Stop(handle); }
-void Component::StopAllCoroutines() { CoroutineScheduler::Get().StopAll(GetInstanceID()); }
+void Component::StopCoroutine(CoroutineHandle handle) {
+    CoroutineScheduler::Get().Stop(handle);
+}
+void Component::StopAllCoroutines() {
+    CoroutineScheduler::Get().StopAll(GetInstanceID());
+}
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
     DelayedCalls::Get().Invoke(GetInstanceID(), name, delay, std::move(fn));
@@ -54,8 +62,12 @@ void Component::InvokeRepeating(const std::string& name, float delay, float rate
     DelayedCalls::Get().InvokeRepeating(GetInstanceID(), name, delay, rate, std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& name) { DelayedCalls::Get().Cancel(GetInstanceID(), name); }
-void Component::CancelInvoke() { DelayedCalls::Get().CancelAll(GetInstanceID()); }
+void Component::CancelInvoke(const std::string& name) {
+    DelayedCalls::Get().Cancel(GetInstanceID(), name);
+}
+void Component::CancelInvoke() {
+    DelayedCalls::Get().CancelAll(GetInstanceID());
+}
 bool Component::IsInvoking(const std::string& name) const {
     return DelayedCalls::Get().IsInvoking(GetInstanceID(), name);
 }

@@ -4,13 +4,13 @@
 // OnEnable/OnDisable on every change of "active and enabled", Start once
 // before the first Update or FixedUpdate, then FixedUpdate, Update and
 // LateUpdate while active and enabled, OnDestroy last.
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/core/Object.h"
 #include "engine/time/Coroutine.h"
 #include "engine/time/Disposable.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -20,7 +20,8 @@ public:
         return t;
     }
     void Unsubscribe(Token token) {
-        handlers.erase(std::remove_if(handlers.begin(), handlers.end(), [token](const Slot& s) { return s.token == token; }),
+        handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
+                                      [token](const Slot& s) { return s.token == token; }),
                        handlers.end());
     }
     Token operator+=(Handler handler) { return Subscribe(std::move(handler)); }

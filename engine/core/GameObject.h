@@ -1,13 +1,13 @@
 #pragma once
 // A named thing in a scene: a Transform, an active flag and components.
 // Objects are owned by their scene; components by their object.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -84,7 +84,8 @@ public:
     }
     template <typename T>
     T* GetComponentInParent() const {
-        for (const GameObject* g = this; g; g = g->objectTransform.parent() ? g->objectTransform.parent()->gameObject() : nullptr) {
+        for (const GameObject* g = this; g;
+             g = g->objectTransform.parent() ? g->objectTransform.parent()->gameObject() : nullptr) {
             if (T* t = g->GetComponent<T>()) {
                 return t;
             }

@@ -41,7 +41,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         ++s.warnings;
     }
     if (level >= s.consoleLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), static_cast<int>(message.size()),
+                     message.data());
     }
     if (!s.sinks.empty()) {
         const LogEntry entry{level, std::string(message)};
@@ -51,8 +52,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-LogLevel Log::ConsoleLevel() { return State().consoleLevel; }
+void Log::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
+LogLevel Log::ConsoleLevel() {
+    return State().consoleLevel;
+}
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
@@ -66,15 +71,18 @@ void Log::RemoveSink(int id) {
     const std::lock_guard lock(State().mutex);
     State().sinks.erase(id);
 }
-int Log::ErrorCount() { return State().errors; }
-int Log::WarningCount() { return State().warnings; }
+int Log::ErrorCount() {
+    return State().errors;
+}
+int Log::WarningCount() {
+    return State().warnings;
+}
 void Log::ResetCounts() {
     State().errors = 0;
     State().warnings = 0;
 }
 
-LogCapture::LogCapture(bool silenceConsole)
-    : previousConsole(Log::ConsoleLevel()), silenced(silenceConsole) {
+LogCapture::LogCapture(bool silenceConsole) : previousConsole(Log::ConsoleLevel()), silenced(silenceConsole) {
     sinkId = Log::AddSink([this](const LogEntry& e) { entries.push_back(e); });
     if (silenced) {
         Log::SetConsoleLevel(static_cast<LogLevel>(99));

@@ -2,12 +2,12 @@
 // The engine log: info, warning and error lines with fixed texts. Every line
 // goes to each registered sink; by default a sink writes to stderr. Safe to call
 // from worker threads. Tests read what was logged through LogCapture.
+#include "engine/core/Format.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Format.h"
 
 namespace engine {
 

@@ -21,8 +21,12 @@ const std::string& ContentDir() {
     return fromEnv;
 }
 
-void SetContentDir(std::string dir) { Override() = std::move(dir); }
+void SetContentDir(std::string dir) {
+    Override() = std::move(dir);
+}
 
-std::string ContentPath(const std::string& relative) { return ContentDir() + "/" + relative; }
+std::string ContentPath(const std::string& relative) {
+    return ContentDir() + "/" + relative;
+}
 
 } // namespace engine

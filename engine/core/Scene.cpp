@@ -1,8 +1,8 @@
 #include "engine/core/Scene.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -24,7 +24,8 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    auto it = std::find_if(objects.begin(), objects.end(), [object](const auto& p) { return p.get() == object; });
+    auto it =
+        std::find_if(objects.begin(), objects.end(), [object](const auto& p) { return p.get() == object; });
     if (it == objects.end()) {
         return nullptr;
     }

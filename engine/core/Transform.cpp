@@ -1,9 +1,9 @@
 #include "engine/core/Transform.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -20,7 +20,8 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion q) {
-    lRotation = parentTransform ? (Quaternion::Inverse(parentTransform->rotation()) * q).normalized() : q.normalized();
+    lRotation = parentTransform ? (Quaternion::Inverse(parentTransform->rotation()) * q).normalized()
+                                : q.normalized();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -130,8 +131,12 @@ void Transform::SetSiblingIndex(int index) {
     s.insert(s.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const size_t slash = path.find('/');

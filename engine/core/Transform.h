@@ -2,11 +2,11 @@
 // Position, rotation and scale of a game object relative to its parent.
 // World values are composed on demand from the parent chain (hierarchies here
 // are shallow). Children are kept in sibling order.
-#include <string_view>
-#include <vector>
-
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -43,7 +43,9 @@ public:
 
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
     /// Rotates by Euler angles in local space.
-    void Rotate(Vector3 eulerDegrees) { lRotation = (lRotation * Quaternion::Euler(eulerDegrees)).normalized(); }
+    void Rotate(Vector3 eulerDegrees) {
+        lRotation = (lRotation * Quaternion::Euler(eulerDegrees)).normalized();
+    }
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
     Vector3 TransformPoint(Vector3 local) const;

@@ -1,13 +1,13 @@
 #include "engine/core/World.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "engine/core/Log.h"
 #include "engine/time/Coroutine.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"
 #include "engine/time/Timers.h"
+
+#include <algorithm>
+#include <cassert>
 
 namespace engine {
 namespace {
@@ -58,7 +58,9 @@ World& World::Current() {
     return *current;
 }
 
-bool World::Exists() { return current != nullptr; }
+bool World::Exists() {
+    return current != nullptr;
+}
 
 int World::AddSystem(FramePhase phase, std::function<void()> fn) {
     const int id = nextSystemId++;
@@ -67,8 +69,9 @@ int World::AddSystem(FramePhase phase, std::function<void()> fn) {
 }
 
 void World::RemoveSystem(int id) {
-    systems.erase(std::remove_if(systems.begin(), systems.end(), [id](const System& s) { return s.id == id; }),
-                  systems.end());
+    systems.erase(
+        std::remove_if(systems.begin(), systems.end(), [id](const System& s) { return s.id == id; }),
+        systems.end());
 }
 
 void World::RunSystems(FramePhase phase) {
@@ -310,7 +313,9 @@ void World::RegisterBuildScene(int buildIndex, SceneDefinition definition) {
     buildScenes[buildIndex] = std::move(definition);
 }
 
-int World::sceneCountInBuildSettings() const { return static_cast<int>(buildScenes.size()); }
+int World::sceneCountInBuildSettings() const {
+    return static_cast<int>(buildScenes.size());
+}
 
 Scene* World::CreationScene() const {
     if (buildingScene) {
@@ -341,9 +346,10 @@ AsyncOperation World::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     op->buildIndex = buildIndex;
     auto it = buildScenes.find(buildIndex);
     if (it == buildScenes.end()) {
-        Log::Error(Format("Scene with build index {0} couldn't be loaded because it has not been added to the build "
-                          "settings",
-                          buildIndex));
+        Log::Error(
+            Format("Scene with build index {0} couldn't be loaded because it has not been added to the build "
+                   "settings",
+                   buildIndex));
         return nullptr;
     }
     PendingLoad load{buildIndex, mode, Time::frameCount(), {}, false, op};
@@ -358,9 +364,10 @@ AsyncOperation World::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
 Scene* World::LoadScene(int buildIndex, LoadSceneMode mode) {
     auto it = buildScenes.find(buildIndex);
     if (it == buildScenes.end()) {
-        Log::Error(Format("Scene with build index {0} couldn't be loaded because it has not been added to the build "
-                          "settings",
-                          buildIndex));
+        Log::Error(
+            Format("Scene with build index {0} couldn't be loaded because it has not been added to the build "
+                   "settings",
+                   buildIndex));
         return nullptr;
     }
     std::shared_ptr<void> payload = it->second.prepare ? it->second.prepare() : nullptr;
@@ -505,7 +512,9 @@ void World::RegisterTemplate(const std::string& path, TemplateFactory factory) {
     templates[path] = std::move(factory);
 }
 
-bool World::HasTemplate(const std::string& path) const { return templates.count(path) != 0; }
+bool World::HasTemplate(const std::string& path) const {
+    return templates.count(path) != 0;
+}
 
 GameObject* World::Instantiate(const std::string& path, Transform* parent) {
     auto it = templates.find(path);

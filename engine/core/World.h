@@ -14,17 +14,17 @@
 //   7. Render systems, then end-of-frame destruction.
 // Within a phase, components run in creation order; those created during a
 // phase first run in the next one.
-#include <functional>
-#include <future>
-#include <typeindex>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 

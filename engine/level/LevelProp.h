@@ -3,11 +3,11 @@
 // every floor, wall, obstacle and decoration object; the renderer draws it
 // (batched) from the object's transform. Sizes are in metres, centred on the
 // object's position, before the transform's rotation.
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+
+#include <string>
 
 namespace engine {
 

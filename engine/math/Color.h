@@ -1,10 +1,10 @@
 #pragma once
 // Linear RGBA colour, components in 0…1.
+#include "engine/math/Mathf.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-#include "engine/math/Mathf.h"
 
 namespace engine {
 

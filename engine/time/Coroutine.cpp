@@ -36,7 +36,9 @@ bool Coroutine::await_suspend(Handle parent) {
     return true;
 }
 
-void NextFrame::await_suspend(Coroutine::Handle h) const noexcept { Suspend(h, WaitKind::NextFrame); }
+void NextFrame::await_suspend(Coroutine::Handle h) const noexcept {
+    Suspend(h, WaitKind::NextFrame);
+}
 
 void WaitForSeconds::await_suspend(Coroutine::Handle h) const noexcept {
     Suspend(h, WaitKind::GameTime, TimeState::Get().time + seconds);

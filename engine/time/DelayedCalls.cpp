@@ -1,8 +1,8 @@
 #include "engine/time/DelayedCalls.h"
 
-#include <algorithm>
-
 #include "engine/time/Time.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -43,11 +43,13 @@ bool DelayedCalls::IsInvoking(OwnerId owner, const std::string& name) const {
 }
 
 bool DelayedCalls::IsInvoking(OwnerId owner) const {
-    return std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return !c.cancelled && c.owner == owner; });
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const Call& c) { return !c.cancelled && c.owner == owner; });
 }
 
 size_t DelayedCalls::Count() const {
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [](const Call& c) { return !c.cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(calls.begin(), calls.end(), [](const Call& c) { return !c.cancelled; }));
 }
 
 void DelayedCalls::Tick() {
@@ -67,7 +69,8 @@ void DelayedCalls::Tick() {
         return da != db ? da < db : a < b;
     });
     for (uint64_t order : due) {
-        auto it = std::find_if(calls.begin(), calls.end(), [order](const Call& c) { return c.order == order; });
+        auto it =
+            std::find_if(calls.begin(), calls.end(), [order](const Call& c) { return c.order == order; });
         if (it == calls.end() || it->cancelled) {
             continue;
         }
@@ -81,7 +84,8 @@ void DelayedCalls::Tick() {
             fn();
         }
     }
-    calls.erase(std::remove_if(calls.begin(), calls.end(), [](const Call& c) { return c.cancelled; }), calls.end());
+    calls.erase(std::remove_if(calls.begin(), calls.end(), [](const Call& c) { return c.cancelled; }),
+                calls.end());
 }
 
 } // namespace engine

@@ -2,11 +2,11 @@
 // Delayed calls by name, in scaled game time: Invoke("OpenLit", 0.7f, fn),
 // repeating calls, cancel by name or all of an owner. Calls fall due in the
 // frame loop's timed phase, in the order they were scheduled.
+#include "engine/time/Coroutine.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/time/Coroutine.h"
 
 namespace engine {
 

@@ -59,8 +59,9 @@ public:
     ~CompositeDisposable() { Dispose(); }
 
     void AddDisposable(const Disposable& d) {
-        items.erase(std::remove_if(items.begin(), items.end(), [](const Disposable& x) { return x.IsDisposed(); }),
-                    items.end());
+        items.erase(
+            std::remove_if(items.begin(), items.end(), [](const Disposable& x) { return x.IsDisposed(); }),
+            items.end());
         items.push_back(d);
     }
     void Dispose() {

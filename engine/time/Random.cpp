@@ -56,8 +56,12 @@ Generator& Gen() {
 }
 } // namespace
 
-void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
-uint32_t Random::NextUInt() { return Gen().Next(); }
+void Random::InitState(uint64_t seed) {
+    Gen().Seed(seed);
+}
+uint32_t Random::NextUInt() {
+    return Gen().Next();
+}
 
 int Random::Range(int min, int max) {
     if (max == min) {
@@ -76,7 +80,9 @@ float Random::value() {
     return static_cast<float>(Gen().Next() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vector3 Random::insideUnitSphere() {
     for (;;) {

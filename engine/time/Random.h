@@ -2,9 +2,9 @@
 // The game's single seedable random generator. Integer ranges draw from
 // [min, max), float ranges from [min, max] inclusive. The same seed gives the
 // same sequence on every platform (no std distributions are used).
-#include <cstdint>
-
 #include "engine/math/Vector.h"
+
+#include <cstdint>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/time/Timers.h"
 
+#include "engine/time/Time.h"
+
 #include <algorithm>
 #include <memory>
-
-#include "engine/time/Time.h"
 
 namespace engine {
 namespace {
@@ -91,7 +91,9 @@ void Timers::Tick() {
                    s.timers.end());
 }
 
-void Timers::Clear() { State().timers.clear(); }
+void Timers::Clear() {
+    State().timers.clear();
+}
 
 size_t Timers::Count() {
     const auto& v = State().timers;
@@ -104,8 +106,9 @@ Disposable ApplicationEvents::OnPause(std::function<void(bool)> fn) {
     s.subs.push_back({id, std::move(fn)});
     return Disposable([id] {
         auto& subs = Pause().subs;
-        subs.erase(std::remove_if(subs.begin(), subs.end(), [id](const PauseState::Sub& x) { return x.id == id; }),
-                   subs.end());
+        subs.erase(
+            std::remove_if(subs.begin(), subs.end(), [id](const PauseState::Sub& x) { return x.id == id; }),
+            subs.end());
     });
 }
 
@@ -116,6 +119,8 @@ void ApplicationEvents::RaisePause(bool paused) {
     }
 }
 
-void ApplicationEvents::Clear() { Pause().subs.clear(); }
+void ApplicationEvents::Clear() {
+    Pause().subs.clear();
+}
 
 } // namespace engine

@@ -1,11 +1,12 @@
 // The command line: good flags parse, bad ones give a clear message.
-#include <gtest/gtest.h>
-
 #include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
 
 TEST(CommandLine, ParsesTheDocumentedFlags) {
     std::string error;
-    auto cl = CommandLine::Parse({"--headless", "--frames", "600", "--seed", "7", "--data-dir", "/tmp/x"}, &error);
+    auto cl =
+        CommandLine::Parse({"--headless", "--frames", "600", "--seed", "7", "--data-dir", "/tmp/x"}, &error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
     EXPECT_EQ(cl->frames, 600);
@@ -35,8 +36,9 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
 
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = CommandLine::Usage();
-    for (const char* flag : {"--help", "--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot",
-                             "--validate-levels", "--view-level", "--trace", "--tap-play-at"}) {
+    for (const char* flag :
+         {"--help", "--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot",
+          "--validate-levels", "--view-level", "--trace", "--tap-play-at"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

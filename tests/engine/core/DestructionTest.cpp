@@ -1,8 +1,8 @@
 // Deferred and immediate destruction, and the weak handles that observe it.
-#include <gtest/gtest.h>
-
 #include "Recorder.h"
 #include "engine/core/World.h"
+
+#include <gtest/gtest.h>
 
 using engine::GameObject;
 using engine::Object;
@@ -88,7 +88,8 @@ TEST_F(Destruction, DestroyingOneComponentLeavesTheObject) {
     Object::Destroy(r);
     world.Step(0.02f);
     EXPECT_EQ(g->GetComponent<Recorder>(), nullptr);
-    EXPECT_EQ(journal, (Lines{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Lines{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(Destruction, DelayedDestroyWaitsForGameTime) {

@@ -1,10 +1,10 @@
 // The fixed-step accumulator, the phase order of one frame, and time.
-#include <gtest/gtest.h>
-
 #include "Recorder.h"
 #include "engine/core/World.h"
 #include "engine/time/Coroutine.h"
 #include "engine/time/Time.h"
+
+#include <gtest/gtest.h>
 
 using engine::GameObject;
 using engine::Time;
@@ -22,12 +22,10 @@ TEST(FrameLoop, FixedStepsPerFrameFollowTheAccumulatedFrameTime) {
         float frameTime;
         std::vector<int> stepsPerFrame;
     } cases[] = {
-        {0.02f, {1, 1, 1, 1}},
-        {0.01f, {0, 1, 0, 1}},
-        {0.05f, {2, 3, 2, 3}},
-        {1.0f / 60, {0, 1, 1, 1, 1, 1}},
-        {0.3333f, {16, 16, 16}},     // 0.3333 s holds 16 steps; the rest carries, capped
-        {1.0f, {16, 16, 16}},        // a long stall is clamped, never a burst of steps
+        {0.02f, {1, 1, 1, 1}},   {0.01f, {0, 1, 0, 1}},
+        {0.05f, {2, 3, 2, 3}},   {1.0f / 60, {0, 1, 1, 1, 1, 1}},
+        {0.3333f, {16, 16, 16}}, // 0.3333 s holds 16 steps; the rest carries, capped
+        {1.0f, {16, 16, 16}},    // a long stall is clamped, never a burst of steps
     };
     for (const auto& c : cases) {
         World world;
@@ -80,8 +78,8 @@ TEST(FrameLoop, PhasesRunInTheDocumentedOrder) {
     world.Step(0.02f);
     journal.clear();
     world.Step(0.02f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "physics", "a.Update", "coroutine", "tweens",
-                                                 "crowd", "a.LateUpdate", "render"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "physics", "a.Update", "coroutine",
+                                                 "tweens", "crowd", "a.LateUpdate", "render"}));
 }
 
 TEST(FrameLoop, DeltaTimeIsTheFixedStepInsideFixedUpdate) {

@@ -1,8 +1,8 @@
 // Hook order and activation rules of objects and components.
-#include <gtest/gtest.h>
-
 #include "Recorder.h"
 #include "engine/core/World.h"
+
+#include <gtest/gtest.h>
 
 using engine::GameObject;
 using engine::World;

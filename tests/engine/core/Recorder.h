@@ -1,11 +1,11 @@
 #pragma once
 // A component that writes every hook it receives into a shared journal, so
 // tests can compare the exact order of a frame.
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+
+#include <string>
+#include <vector>
 
 namespace testing_support {
 

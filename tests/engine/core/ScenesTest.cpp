@@ -1,11 +1,10 @@
 // Build-index scenes: asynchronous additive loads, unloads, objects kept
 // across loads, templates and queries over the loaded scenes.
-#include <gtest/gtest.h>
-
-#include <atomic>
-
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
 
 using engine::GameObject;
 using engine::Scene;

@@ -1,7 +1,7 @@
 // Parent/child poses and sibling order.
-#include <gtest/gtest.h>
-
 #include "engine/core/World.h"
+
+#include <gtest/gtest.h>
 
 using engine::GameObject;
 using engine::Quaternion;

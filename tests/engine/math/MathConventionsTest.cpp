@@ -1,9 +1,9 @@
 // The world's numeric conventions that game rules rely on.
-#include <gtest/gtest.h>
-
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+
+#include <gtest/gtest.h>
 
 using engine::Mathf;
 using engine::Quaternion;
@@ -42,9 +42,9 @@ TEST(MathConventions, EulerAnglesApplyZThenXThenYAndReadBackInRange) {
         Vector3 in;
         Vector3 readBack;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},          {{10, 20, 30}, {10, 20, 30}},     {{0, -90, 0}, {0, 270, 0}},
-        {{0, 360, 0}, {0, 0, 0}},        {{-30, 0, 0}, {330, 0, 0}},      {{0, 0, -45}, {0, 0, 315}},
-        {{45, 725, -10}, {45, 5, 350}},  {{0, 180, 0}, {0, 180, 0}},
+        {{0, 0, 0}, {0, 0, 0}},         {{10, 20, 30}, {10, 20, 30}}, {{0, -90, 0}, {0, 270, 0}},
+        {{0, 360, 0}, {0, 0, 0}},       {{-30, 0, 0}, {330, 0, 0}},   {{0, 0, -45}, {0, 0, 315}},
+        {{45, 725, -10}, {45, 5, 350}}, {{0, 180, 0}, {0, 180, 0}},
     };
     for (const auto& c : cases) {
         const Vector3 e = Quaternion::Euler(c.in).eulerAngles();
@@ -55,7 +55,8 @@ TEST(MathConventions, EulerAnglesApplyZThenXThenYAndReadBackInRange) {
         }
     }
     // Composition order: Euler(x, y, z) == Ry * Rx * Rz.
-    const Quaternion composed = Quaternion::AngleAxis(20, Vector3::up()) * Quaternion::AngleAxis(10, Vector3::right()) *
+    const Quaternion composed = Quaternion::AngleAxis(20, Vector3::up()) *
+                                Quaternion::AngleAxis(10, Vector3::right()) *
                                 Quaternion::AngleAxis(30, Vector3::forward());
     EXPECT_TRUE(Quaternion::Euler(10, 20, 30) == composed);
 }

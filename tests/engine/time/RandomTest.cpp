@@ -1,7 +1,7 @@
 // The seedable generator's ranges and reproducibility.
-#include <gtest/gtest.h>
-
 #include "engine/time/Random.h"
+
+#include <gtest/gtest.h>
 
 using engine::Random;
 

@@ -1,10 +1,10 @@
 // Timed sequences, delayed calls by name and reactive timers.
-#include <gtest/gtest.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 #include "engine/time/Timers.h"
+
+#include <gtest/gtest.h>
 
 using engine::Coroutine;
 using engine::GameObject;
