@@ -21,6 +21,14 @@ inline SDL_Event MouseButton(bool down, int x, int y, Uint32 which = 0) {
     return e;
 }
 
+inline SDL_Event MouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
 /// A finger at a screen point of a 1080 x 1920 screen (SDL gives fractions).
 inline SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};

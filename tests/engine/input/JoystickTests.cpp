@@ -97,6 +97,16 @@ TEST(OnScreenJoystick, FloatsToWhereTheFingerLandsAndFollowsOneFingerOnly) {
     EXPECT_FALSE(ui.movement->IsHeld());
 }
 
+TEST(OnScreenJoystick, TheMouseDragsItLikeAFinger) {
+    JoystickScene ui;
+    Input::HandleEvent(inputtest::MouseButton(true, 300, 1920 - 400));
+    EXPECT_EQ(ui.movement->heldBy(), EventSystem::MousePointerId);
+    Input::HandleEvent(inputtest::MouseMotion(300 - 150, 1920 - 400));
+    ExpectAxes(ui.movement, {-1, 0}, "dragged left by the mouse");
+    Input::HandleEvent(inputtest::MouseButton(false, 300 - 150, 1920 - 400));
+    EXPECT_FALSE(ui.movement->IsHeld());
+}
+
 TEST(OnScreenJoystick, AScreenDrawnOverTheAreaTakesTheFinger) {
     JoystickScene ui;
     ui.AddImage("Popup", {0, 0, 1080, 1920}); // a full-screen screen opened on top
