@@ -1,6 +1,10 @@
 #include "app/ViewLevel.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/animation/CharacterRig.h"
 #include "engine/animation/PetRig.h"
 #include "engine/app/Window.h"
@@ -124,6 +128,7 @@ class KeyboardMover : public Component {
 public:
     ShowcaseAnimator* animator = nullptr;
     CharacterController* controller = nullptr;
+    AudioSource* footsteps = nullptr; // the footstep loop plays while the character runs
     float speed = 5.0f;
     Vector2 scripted{0, 0}; // used when no key is held (a reproducible demo walk)
 
@@ -137,6 +142,9 @@ protected:
         axes = Vector2::ClampMagnitude(axes, 1.0f);
         const bool moving = axes.sqrMagnitude() > 0.01f;
         animator->alive->SetBool("Run", moving);
+        if (footsteps && moving != footsteps->isPlaying()) {
+            moving ? footsteps->Play() : footsteps->Stop();
+        }
         if (!moving) {
             return;
         }
@@ -472,6 +480,10 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Tran
     mover->controller->height = 1.0f;
     mover->controller->center = Vector3::zero();
     mover->scripted = {1.0f, 0.12f};
+    mover->footsteps = player->gameObject()->AddComponent<AudioSource>();
+    mover->footsteps->clip = AudioClip::Load("AudioFootStep");
+    mover->footsteps->loop = true;
+    mover->footsteps->volume = 0.6f;
     player->gameObject()->AddComponent<FootprintTrail>();
     GameObject* pet = art::BuildPet(0);
     auto* petShow = pet->AddComponent<PetShow>();
@@ -563,6 +575,14 @@ Text* Label(Transform* parent, const std::string& text, Vector2 anchor, Vector2 
 }
 
 // The lobby-style overlay: currencies, the level title, the role, shop buttons and play.
+// Every button of the HUD answers a tap with the click sound.
+void AddClickSound(Button* button) {
+    static AudioClipPtr click = AudioClip::Load("AudioClickBtn");
+    // A 2D source on the button itself: it goes with the button, so the call never outlives it.
+    AudioSource* source = button->gameObject()->AddComponent<AudioSource>();
+    button->onClick.Subscribe([source] { source->PlayOneShot(click); });
+}
+
 void BuildHud(int level) {
     Canvas* canvas = Canvas::Create("HUD");
     Transform* root = canvas->transform();
@@ -586,12 +606,12 @@ void BuildHud(int level) {
     for (int i = 0; i < 3; ++i) {
         Image* b =
             Panel(root, names[i], {0.5f, 0}, {static_cast<float>(i - 1) * 250.0f, 300}, {210, 210}, glass);
-        b->gameObject()->AddComponent<Button>();
+        AddClickSound(b->gameObject()->AddComponent<Button>());
         Icon(b->transform(), icons[i], {35, 58}, 140);
         Label(b->transform(), names[i], {0, 0}, {0, 6}, {210, 64}, 44);
     }
     Image* play = Panel(root, "Play", {0.5f, 0}, {0, 80}, {600, 170}, Color{0.38f, 0.84f, 0.36f, 1});
-    play->gameObject()->AddComponent<Button>();
+    AddClickSound(play->gameObject()->AddComponent<Button>());
     Label(play->transform(), "开始游戏", {0, 0}, {0, 0}, {600, 170}, 76);
 }
 
@@ -613,6 +633,7 @@ int RunViewLevel(int level, const ViewOptions& options) {
         std::fprintf(stderr, "hideandseek: %s\n", error.c_str());
         return 3;
     }
+    AudioService::SetPreferredOutput(AudioOutput::Speakers);
     World world;
     // Sun, camera and HUD; the showcase around the player's start.
     auto dress = [level](Vector3 centre, SpotFinder spots, Color sky) {
@@ -631,6 +652,12 @@ int RunViewLevel(int level, const ViewOptions& options) {
         follow->target = player;
         cam->transform()->SetPosition(player->position() + follow->offset);
         cam->transform()->SetEulerAngles({46, 0, 0});
+        cam->AddComponent<AudioListener>();
+        auto* music = cam->AddComponent<AudioSource>();
+        music->clip = AudioClip::Load("AudioBg");
+        music->loop = true;
+        music->volume = 0.5f;
+        music->Play();
         BuildHud(level);
     };
     const int levels = static_cast<int>(LevelScenes::ListLevelFiles(ContentPath("levels")).size());
