@@ -2,8 +2,6 @@
 
 #include "game/data/TableJson.h"
 
-#include <limits>
-
 std::string DataLevel::ToJson() const {
     Json j = Json::object();
     j["level"] = level;
@@ -33,11 +31,11 @@ std::optional<DataLevel> DataLevel::FromJson(std::string_view text, std::string*
         if (it == parsed->end()) {
             return true;
         }
-        if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
-            it->get<long long>() > std::numeric_limits<int>::max()) {
+        const std::optional<int> value = JsonInt32(*it);
+        if (!value) {
             return false;
         }
-        out = it->get<int>();
+        out = *value;
         return true;
     };
     if (!readInt("level", record.level)) {

@@ -4,6 +4,16 @@
 #include "game/flow/GameManager.h"
 
 #include <cassert>
+#include <climits>
+
+namespace {
+// A balance from a damaged or edited save may sit at the end of the int range:
+// the sum stops there instead of overflowing.
+int SaturatingAdd(int balance, int amount) {
+    const long long sum = static_cast<long long>(balance) + amount;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+} // namespace
 
 PlayerDataManager& Profile::Data() {
     GameManager* manager = GameManager::Instance.get();
@@ -20,7 +30,7 @@ int Profile::GetKey() const {
 
 void Profile::AddGold(int goldBonus, const std::string& /*_analytic*/) {
     PlayerDataManager& data = Data();
-    data.SetGold(data.GetGold() + goldBonus);
+    data.SetGold(SaturatingAdd(data.GetGold(), goldBonus));
     if (data.actionUITop.Count() > 0) {
         data.actionUITop.Invoke(TypeItem::Coin);
     }
@@ -28,7 +38,7 @@ void Profile::AddGold(int goldBonus, const std::string& /*_analytic*/) {
 
 void Profile::AddKey(int amount, const std::string& /*_analytic*/) {
     PlayerDataManager& data = Data();
-    data.SetKey(data.GetKey() + amount);
+    data.SetKey(SaturatingAdd(data.GetKey(), amount));
     if (amount == 1 && data.actionUITop.Count() > 0) {
         data.actionUITop.Invoke(TypeItem::Key);
     }

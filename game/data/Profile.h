@@ -9,11 +9,12 @@ class Profile {
 public:
     int GetGold() const;
     int GetKey() const;
-    /// Adds (or, negative, spends) gold and tells the top bar (Coin). Nothing
-    /// clamps the balance: callers check it before spending. The label names
-    /// the source of the change; it is not stored.
+    /// Adds (or, negative, spends) gold and tells the top bar (Coin). The
+    /// balance may go negative (callers check it before spending); the sum only
+    /// stops at the ends of the int range. The label names the source of the
+    /// change; it is not stored.
     void AddGold(int goldBonus, const std::string& _analytic);
-    /// Adds (or spends) keys; the top bar is told (Key) only for a single key picked up.
+    /// Adds (or spends) keys, as AddGold; the top bar is told (Key) only for a single key picked up.
     void AddKey(int amount, const std::string& _analytic);
     int GetNumberPlay() const;
     void SetNumberPlay(int num);

@@ -31,6 +31,21 @@ std::optional<Json> ReadJsonFile(const std::string& path, std::string* error) {
     return parsed;
 }
 
+std::optional<int> JsonInt32(const Json& value) {
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<unsigned long long>();
+        return n <= static_cast<unsigned long long>(highest) ? std::optional(static_cast<int>(n))
+                                                             : std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        const auto n = value.get<long long>();
+        return n >= lowest && n <= highest ? std::optional(static_cast<int>(n)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 JsonReader::JsonReader(const Json& object, std::string where) : json(object), where(std::move(where)) {}
 
 void JsonReader::Fail(const std::string& message) {
@@ -56,12 +71,12 @@ int JsonReader::Int(const char* name) {
     if (!m) {
         return 0;
     }
-    if (!m->is_number_integer() || m->get<long long>() < std::numeric_limits<int>::min() ||
-        m->get<long long>() > std::numeric_limits<int>::max()) {
+    const std::optional<int> value = JsonInt32(*m);
+    if (!value) {
         Fail(std::string(name) + " is not a 32-bit integer");
         return 0;
     }
-    return m->get<int>();
+    return *value;
 }
 
 int JsonReader::IntOr(const char* name, int fallback) {

@@ -15,6 +15,9 @@ using engine::Json;
 std::optional<Json> ParseJsonText(std::string_view text, std::string* error);
 /// Reads and parses a file; on failure gives nothing and a reason naming the file.
 std::optional<Json> ReadJsonFile(const std::string& path, std::string* error);
+/// The value as a 32-bit signed integer; nothing when it is not an integer or
+/// is out of range (including unsigned values beyond the signed 64-bit range).
+std::optional<int> JsonInt32(const Json& value);
 
 /// Typed reads of one object's members. The first failure is kept; later
 /// reads are skipped, so a table loader can read everything and check once.

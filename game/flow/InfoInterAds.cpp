@@ -2,8 +2,6 @@
 
 #include "game/data/TableJson.h"
 
-#include <limits>
-
 std::optional<InfoInterAds> InfoInterAds::Parse(std::string_view text, std::string* error) {
     std::string reason;
     std::optional<Json> json = ParseJsonText(text, &reason);
@@ -25,12 +23,12 @@ std::optional<InfoInterAds> InfoInterAds::Parse(std::string_view text, std::stri
             reader.Fail("Configs is not an array of integers");
         } else {
             for (const Json& value : *it) {
-                if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<int>::min() ||
-                    value.get<long long>() > std::numeric_limits<int>::max()) {
+                const std::optional<int> config = JsonInt32(value);
+                if (!config) {
                     reader.Fail("Configs is not an array of integers");
                     break;
                 }
-                info.Configs.push_back(value.get<int>());
+                info.Configs.push_back(*config);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "tests/game/flow/BootedGame.h"
 
 #include <algorithm>
+#include <climits>
 #include <gtest/gtest.h>
 
 using engine::PlayerPrefs;
@@ -199,4 +200,11 @@ TEST(PlayerData, ProfileChangesCurrenciesAndTellsTheTopBar) {
     }
     EXPECT_EQ(PlayerPrefs::GetInt("GOLD"), -20);
     EXPECT_EQ(PlayerPrefs::GetInt("KEY"), 3);
+    // A balance at the end of the range (an edited save) stays there rather than wrapping.
+    PlayerPrefs::SetInt("GOLD", INT_MAX);
+    PlayerPrefs::SetInt("KEY", INT_MIN);
+    profile.AddGold(100, "end_game");
+    profile.AddKey(-1, "chest");
+    EXPECT_EQ(profile.GetGold(), INT_MAX);
+    EXPECT_EQ(profile.GetKey(), INT_MIN);
 }

@@ -137,6 +137,7 @@ TEST(DataLevelRecord, IsStoredAsCompactJsonInDeclarationOrder) {
         {"[4,17,false]", std::nullopt},
         {R"({"level":"4"})", std::nullopt},
         {R"({"level":4294967296})", std::nullopt},
+        {R"({"level":18446744073709551615})", std::nullopt}, // beyond 64-bit signed: not -1
         {R"({"isKeyCollected":1})", std::nullopt},
     };
     for (const Case& c : cases) {

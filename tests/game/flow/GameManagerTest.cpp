@@ -124,8 +124,8 @@ TEST(GameManager, InterstitialsBetweenLevelsFollowTheRemotePattern) {
 }
 
 TEST(GameManager, ABadRemoteInterstitialPatternFallsBackToTheBuiltInOne) {
-    for (const char* remote :
-         {"not json", R"({"Level":1,"Configs":[]})", R"({"Level":"x","Configs":[1]})", "[1,2]"}) {
+    for (const char* remote : {"not json", R"({"Level":1,"Configs":[]})", R"({"Level":"x","Configs":[1]})",
+                               "[1,2]", R"({"Level":18446744073709551615,"Configs":[1]})"}) {
         SCOPED_TRACE(remote);
         BootedGame game;
         BriskoRemoteConfig::SetValue("config_interstitial_ads", remote);
