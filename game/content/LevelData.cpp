@@ -554,8 +554,8 @@ void BuildMapGeometry(LevelData& level, const LevelGrid& grid, const std::map<ch
     const int baseLook = lookIndex(level.theme.floor, level.theme.floorStyle);
     const int cols = grid.columns();
     const int rowsN = grid.rows();
-    std::vector<int> cellLook(static_cast<size_t>(cols * rowsN), -1);
-    auto cellAt = [&](int col, int row) -> int& { return cellLook[static_cast<size_t>(row * cols + col)]; };
+    std::vector<int> cellLook(static_cast<size_t>(cols) * static_cast<size_t>(rowsN), -1);
+    auto cellAt = [&](int col, int row) -> int& { return cellLook[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)]; };
     std::vector<std::pair<int, int>> frontier;
     for (int row = 0; row < rowsN; ++row) {
         for (int col = 0; col < cols; ++col) {
@@ -750,7 +750,7 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
             }
             if (!c) {
                 r.Fail(r.LineOf(w, p.key()),
-                       Format("palette: {0} must be \"#RRGGBB\" or \"#RRGGBBAA\"", Quoted(p.key())));
+                       Format(R"(palette: {0} must be "#RRGGBB" or "#RRGGBBAA")", Quoted(p.key())));
                 return failed();
             }
             r.palette[p.key()] = *c;
