@@ -173,14 +173,11 @@ Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                               BufferOffset(offsetof(PackedVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              BufferOffset(offsetof(PackedVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(PackedVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              BufferOffset(offsetof(PackedVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(PackedVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                              BufferOffset(offsetof(PackedVertex, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(PackedVertex, color)));
         for (int i = 4; i <= 9; ++i) {
             glEnableVertexAttribArray(static_cast<GLuint>(i));
             glVertexAttribDivisor(static_cast<GLuint>(i), 1);
@@ -389,7 +386,7 @@ void Renderer::RenderFrame() {
         for (int c = 0; c < 4; ++c) {
             glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
                                   BufferOffset(base + offsetof(InstanceData, model) +
-                                                          sizeof(float) * 4 * static_cast<size_t>(c)));
+                                               sizeof(float) * 4 * static_cast<size_t>(c)));
         }
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
                               BufferOffset(base + offsetof(InstanceData, color)));
@@ -402,8 +399,7 @@ void Renderer::RenderFrame() {
             count = subs[static_cast<size_t>(b.key.subMesh)].indexCount;
         }
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                                BufferOffset(static_cast<size_t>(start) * sizeof(GLuint)),
-                                b.instanceCount);
+                                BufferOffset(static_cast<size_t>(start) * sizeof(GLuint)), b.instanceCount);
     }
     // Back to GL's defaults for whatever draws next (the UI).
     glBindVertexArray(0);

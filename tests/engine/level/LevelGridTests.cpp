@@ -50,13 +50,16 @@ TEST(LevelGrid, MergingCoversEveryTakenCellExactlyOnce) {
     for (const GridRect& r : rects) {
         for (int y = r.row; y < r.row + r.rows; ++y) {
             for (int x = r.column; x < r.column + r.columns; ++x) {
-                cover[static_cast<size_t>(y) * static_cast<size_t>(g.columns()) + static_cast<size_t>(x)] += 1;
+                cover[static_cast<size_t>(y) * static_cast<size_t>(g.columns()) + static_cast<size_t>(x)] +=
+                    1;
             }
         }
     }
     for (int y = 0; y < g.rows(); ++y) {
         for (int x = 0; x < g.columns(); ++x) {
-            EXPECT_EQ(cover[static_cast<size_t>(y) * static_cast<size_t>(g.columns()) + static_cast<size_t>(x)], g.At(x, y) == '#' ? 1 : 0)
+            EXPECT_EQ(
+                cover[static_cast<size_t>(y) * static_cast<size_t>(g.columns()) + static_cast<size_t>(x)],
+                g.At(x, y) == '#' ? 1 : 0)
                 << x << "," << y;
         }
     }
