@@ -706,7 +706,7 @@ int RunViewLevel(int level, const ViewOptions& options) {
     } else {
         Log::Info("No level files found: showing the built-in test yard");
         world.RegisterBuildScene(0,
-                                 {"ViewLevel", nullptr, [level, dress](Scene&, std::shared_ptr<void>) {
+                                 {"ViewLevel", nullptr, [level, dress](Scene&, const std::shared_ptr<void>&) {
                                       BuildYard(level);
                                       dress(Vector3::zero(), SpotFinder{}, Color{0.55f, 0.80f, 0.95f, 1.0f});
                                   }});

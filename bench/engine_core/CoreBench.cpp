@@ -9,8 +9,8 @@
 #include "engine/tween/Tween.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
-#include <stdlib.h>
 #include <string>
 
 namespace {

@@ -28,19 +28,22 @@ void AddProp(Vector3 pos, Vector3 size, PropShape shape, const std::string& styl
 void BuildLevel(int characters) {
     AddProp({0, -0.25f, 0}, {22, 0.5f, 34}, PropShape::Box, "floor");
     for (int i = 0; i < 24; ++i) { // walls
-        AddProp({static_cast<float>(i % 6) * 3.5f - 9, 0.7f, static_cast<float>(i / 6) * 8 - 12},
+        const int column = i % 6, row = i / 6;
+        AddProp({static_cast<float>(column) * 3.5f - 9, 0.7f, static_cast<float>(row) * 8 - 12},
                 {3, 1.4f, 0.8f}, PropShape::RoundedBox, "wall");
     }
     for (int i = 0; i < 30; ++i) { // crates, hedges, trees
-        const float x = static_cast<float>(i % 10) * 2 - 9, z = static_cast<float>(i / 10) * 6 - 6;
+        const int column = i % 10, row = i / 10;
+        const float x = static_cast<float>(column) * 2 - 9, z = static_cast<float>(row) * 6 - 6;
         AddProp({x, 0.5f, z}, {1, 1, 1}, PropShape::Box, "crate");
         AddProp({x + 0.8f, 0.6f, z + 2}, {1.2f, 1.2f, 2}, PropShape::RoundedBox, "hedge");
         AddProp({x, 1.7f, z + 4}, {1.9f, 1.7f, 1.9f}, PropShape::Sphere, "tree");
     }
     for (int i = 0; i < characters; ++i) {
         art::CharacterModel c = art::BuildCharacter("Character");
+        const int column = i % 6, row = i / 6;
         c.root->transform()->SetPosition(
-            {static_cast<float>(i % 6) * 1.8f - 5, 0.5f, static_cast<float>(i / 6) * 2 - 4});
+            {static_cast<float>(column) * 1.8f - 5, 0.5f, static_cast<float>(row) * 2 - 4});
         art::ApplySkin(c, i % art::kSkinCount);
         art::ShowHat(c, i % (art::kHatCount + 1) - 1);
         if (i < 3) {

@@ -60,8 +60,9 @@ struct Screen {
         Canvas* canvas = Canvas::Create("Canvas");
         for (int i = 0; i < kLabels; ++i) {
             auto* t = CreateUiObject("Label", canvas->transform(), {500, 60})->AddComponent<Text>();
+            const int row = i / 2;
             t->rectTransform()->SetAnchoredPosition(
-                {(i % 2) * 540.0f - 270.0f, 900.0f - static_cast<float>(i / 2) * 90.0f});
+                {(i % 2) * 540.0f - 270.0f, 900.0f - static_cast<float>(row) * 90.0f});
             t->font = font;
             t->fontSize = 40 + (i % 3) * 8;
             t->text = LabelText(i, 0);

@@ -132,7 +132,8 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath* path) {
         return false;
     }
     for (int i = 0; i < n; ++i) {
-        out.corners.push_back({verts[i * 3], verts[i * 3 + 1], verts[i * 3 + 2]});
+        const float* v = &verts[static_cast<size_t>(i) * 3];
+        out.corners.emplace_back(v[0], v[1], v[2]);
     }
     out.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     return true;

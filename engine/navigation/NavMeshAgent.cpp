@@ -81,7 +81,8 @@ float NavMeshAgent::remainingDistance() const {
     float length = 0.0f;
     Vector3 from{ag->npos[0], ag->npos[1], ag->npos[2]};
     for (int i = 0; i < n; ++i) {
-        const Vector3 c{verts[i * 3], verts[i * 3 + 1], verts[i * 3 + 2]};
+        const float* v = &verts[static_cast<size_t>(i) * 3];
+        const Vector3 c{v[0], v[1], v[2]};
         length += Vector3::Distance(from, c);
         from = c;
     }

@@ -60,7 +60,7 @@ std::string CheckSettings(const NavMeshBuildSettings& s) {
 
 std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geometry,
                                                    const NavMeshBuildSettings& s, std::string* error) {
-    auto fail = [error](std::string why) -> std::shared_ptr<NavMeshData> {
+    auto fail = [error](const std::string& why) -> std::shared_ptr<NavMeshData> {
         if (error) {
             *error = "Navigation mesh build failed: " + why;
         }
@@ -114,9 +114,10 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geomet
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
     const float walkableCos = std::cos(cfg.walkableSlopeAngle * Mathf::Deg2Rad);
     for (int t = 0; t < ntris; ++t) {
-        const float* a = &verts[tris[t * 3] * 3];
-        const float* b = &verts[tris[t * 3 + 1] * 3];
-        const float* c = &verts[tris[t * 3 + 2] * 3];
+        const int* tri = &tris[static_cast<size_t>(t) * 3];
+        const float* a = &verts[static_cast<size_t>(tri[0]) * 3];
+        const float* b = &verts[static_cast<size_t>(tri[1]) * 3];
+        const float* c = &verts[static_cast<size_t>(tri[2]) * 3];
         const Vector3 e0{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const Vector3 e1{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
         const Vector3 n = Vector3::Cross(e0, e1).normalized();

@@ -49,13 +49,13 @@ bool BatchKey::operator<(const BatchKey& o) const {
         return layer < o.layer;
     }
     if (mesh != o.mesh) {
-        return std::less<const Mesh*>()(mesh, o.mesh);
+        return std::less<>()(mesh, o.mesh);
     }
     if (subMesh != o.subMesh) {
         return subMesh < o.subMesh;
     }
     if (texture != o.texture) {
-        return std::less<const Texture2D*>()(texture, o.texture);
+        return std::less<>()(texture, o.texture);
     }
     return flags < o.flags;
 }

@@ -136,7 +136,7 @@ void Mesh::Append(const Mesh& other, const Matrix4x4& transform, Color tint, flo
         normalList.push_back(normalMatrix.MultiplyVector(Vector3::Scale(on, s)).normalized());
         uvs.push_back(i < other.uvs.size() ? other.uvs[i] : Vector2::zero());
         const Color oc = i < other.colorList.size() ? other.colorList[i] : Color::white();
-        colorList.push_back({oc.r * tint.r, oc.g * tint.g, oc.b * tint.b, oc.a * materialWeight});
+        colorList.emplace_back(oc.r * tint.r, oc.g * tint.g, oc.b * tint.b, oc.a * materialWeight);
     }
     for (int idx : other.indices) {
         indices.push_back(base + idx);

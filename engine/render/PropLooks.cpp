@@ -227,7 +227,7 @@ MeshPtr PropLooks::OpenTube() {
             for (int k = 0; k < 2; ++k) {
                 p.push_back(d * 0.5f + Vector3{0, k == 0 ? -0.5f : 0.5f, 0});
                 nn.push_back(d);
-                uv.push_back({static_cast<float>(s) / seg, static_cast<float>(k)});
+                uv.emplace_back(static_cast<float>(s) / seg, static_cast<float>(k));
             }
         }
         for (int s = 0; s < seg; ++s) {

@@ -37,6 +37,11 @@ struct Renderer::Gl {
 
 namespace {
 
+// GL takes byte offsets into the bound buffer as pointers.
+const void* BufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
+}
+
 struct PackedVertex {
     float position[3];
     float normal[3];
@@ -166,16 +171,13 @@ Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
         const GLsizei stride = sizeof(PackedVertex);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(PackedVertex, position)));
+                              BufferOffset(offsetof(PackedVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(PackedVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(PackedVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(PackedVertex, color)));
         for (int i = 4; i <= 9; ++i) {
             glEnableVertexAttribArray(static_cast<GLuint>(i));
             glVertexAttribDivisor(static_cast<GLuint>(i), 1);
@@ -383,13 +385,13 @@ void Renderer::RenderFrame() {
         const GLsizei stride = sizeof(InstanceData);
         for (int c = 0; c < 4; ++c) {
             glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + offsetof(InstanceData, model) +
-                                                          sizeof(float) * 4 * static_cast<size_t>(c)));
+                                  BufferOffset(base + offsetof(InstanceData, model) +
+                                               sizeof(float) * 4 * static_cast<size_t>(c)));
         }
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+                              BufferOffset(base + offsetof(InstanceData, color)));
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, uvOffsetScale)));
+                              BufferOffset(base + offsetof(InstanceData, uvOffsetScale)));
         int start = 0, count = static_cast<int>(b.mesh->triangles().size());
         const auto& subs = b.mesh->subMeshes();
         if (b.key.subMesh < static_cast<int>(subs.size())) {
@@ -397,8 +399,7 @@ void Renderer::RenderFrame() {
             count = subs[static_cast<size_t>(b.key.subMesh)].indexCount;
         }
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<size_t>(start) * sizeof(GLuint)),
-                                b.instanceCount);
+                                BufferOffset(static_cast<size_t>(start) * sizeof(GLuint)), b.instanceCount);
     }
     // Back to GL's defaults for whatever draws next (the UI).
     glBindVertexArray(0);

@@ -425,21 +425,21 @@ void Place(const std::weak_ptr<TweenCore>& weak, const TweenHandle& tween, doubl
 }
 } // namespace
 
-SequenceHandle SequenceHandle::Append(TweenHandle tween) const {
+SequenceHandle SequenceHandle::Append(const TweenHandle& tween) const {
     if (auto seq = OpenSequence(core)) {
         Place(core, tween, seq->appendPoint);
     }
     return *this;
 }
 
-SequenceHandle SequenceHandle::Join(TweenHandle tween) const {
+SequenceHandle SequenceHandle::Join(const TweenHandle& tween) const {
     if (auto seq = OpenSequence(core)) {
         Place(core, tween, seq->lastInsertAt);
     }
     return *this;
 }
 
-SequenceHandle SequenceHandle::Insert(float atSeconds, TweenHandle tween) const {
+SequenceHandle SequenceHandle::Insert(float atSeconds, const TweenHandle& tween) const {
     if (OpenSequence(core)) {
         Place(core, tween, std::max(0.0f, atSeconds));
     }

@@ -112,11 +112,11 @@ public:
     SequenceHandle() = default;
 
     /// Places the tween at the end of the timeline (after its own delay).
-    SequenceHandle Append(TweenHandle tween) const;
+    SequenceHandle Append(const TweenHandle& tween) const;
     /// Places the tween at the start time of the item added last.
-    SequenceHandle Join(TweenHandle tween) const;
+    SequenceHandle Join(const TweenHandle& tween) const;
     /// Places the tween at `atSeconds` from the start.
-    SequenceHandle Insert(float atSeconds, TweenHandle tween) const;
+    SequenceHandle Insert(float atSeconds, const TweenHandle& tween) const;
     SequenceHandle AppendInterval(float seconds) const;
     SequenceHandle AppendCallback(std::function<void()> fn) const;
     SequenceHandle InsertCallback(float atSeconds, std::function<void()> fn) const;

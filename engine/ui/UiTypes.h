@@ -34,7 +34,8 @@ struct UiVertex {
 };
 
 inline uint8_t ToByte(float c) {
-    return static_cast<uint8_t>(Mathf::Clamp01(c) * 255.0f + 0.5f);
+    // Clamped to [0, 1] first, so adding a half before truncating rounds to nearest.
+    return static_cast<uint8_t>(Mathf::Clamp01(c) * 255.0f + 0.5f); // NOLINT(bugprone-incorrect-roundings)
 }
 
 inline UiVertex MakeVertex(Vector2 p, Vector2 uv, Color c) {

@@ -554,8 +554,10 @@ void BuildMapGeometry(LevelData& level, const LevelGrid& grid, const std::map<ch
     const int baseLook = lookIndex(level.theme.floor, level.theme.floorStyle);
     const int cols = grid.columns();
     const int rowsN = grid.rows();
-    std::vector<int> cellLook(static_cast<size_t>(cols * rowsN), -1);
-    auto cellAt = [&](int col, int row) -> int& { return cellLook[static_cast<size_t>(row * cols + col)]; };
+    std::vector<int> cellLook(static_cast<size_t>(cols) * static_cast<size_t>(rowsN), -1);
+    auto cellAt = [&](int col, int row) -> int& {
+        return cellLook[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
+    };
     std::vector<std::pair<int, int>> frontier;
     for (int row = 0; row < rowsN; ++row) {
         for (int col = 0; col < cols; ++col) {
@@ -645,8 +647,7 @@ void BuildMapGeometry(LevelData& level, const LevelGrid& grid, const std::map<ch
             prop.name = name;
             prop.shape = entry.shape;
             prop.size = {size.x - 2 * inset, entry.height, size.z - 2 * inset};
-            prop.center =
-                grid.RectCenter(rect) + Vector3(0, entry.baseY + entry.height * 0.5f, 0);
+            prop.center = grid.RectCenter(rect) + Vector3(0, entry.baseY + entry.height * 0.5f, 0);
             prop.color = entry.color;
             prop.style = entry.style;
             prop.solid = entry.kind != CellKind::Decoration;
@@ -750,7 +751,7 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
             }
             if (!c) {
                 r.Fail(r.LineOf(w, p.key()),
-                       Format("palette: {0} must be \"#RRGGBB\" or \"#RRGGBBAA\"", Quoted(p.key())));
+                       Format(R"(palette: {0} must be "#RRGGBB" or "#RRGGBBAA")", Quoted(p.key())));
                 return failed();
             }
             r.palette[p.key()] = *c;
@@ -982,8 +983,7 @@ std::optional<LevelData> ParseLevelText(std::string_view text, std::string* erro
                 return failed();
             }
             prop.size = {size[0], size[1], size[2]};
-            prop.center = grid.CellToWorld(at[0] + 0.5f, at[1] + 0.5f) +
-                          Vector3(0, y + size[1] * 0.5f, 0);
+            prop.center = grid.CellToWorld(at[0] + 0.5f, at[1] + 0.5f) + Vector3(0, y + size[1] * 0.5f, 0);
             level.props.push_back(prop);
         }
     }

@@ -113,11 +113,11 @@ int LevelScenes::RegisterAll(engine::World& world, const std::string& folder) {
     }
     for (size_t i = 0; i < files.size(); ++i) {
         const int buildIndex = static_cast<int>(i) + 1;
-        const std::string path = files[i];
+        const std::string& path = files[i];
         engine::SceneDefinition def;
         def.name = std::filesystem::path(path).stem().string();
         def.prepare = [path] { return Prepare(path); };
-        def.build = [buildIndex](engine::Scene& scene, std::shared_ptr<void> payload) {
+        def.build = [buildIndex](engine::Scene& scene, const std::shared_ptr<void>& payload) {
             Build(scene, buildIndex, payload);
         };
         world.RegisterBuildScene(buildIndex, std::move(def));

@@ -39,7 +39,7 @@ TEST(ViewerSmoke, RendersARealFrameWithinTheDrawCallBudget) {
            "smoke test";
     const std::string png = std::string(HS_TEST_BINARY_DIR) + "/viewer-smoke.png";
     std::filesystem::remove(png);
-    const std::string command = "xvfb-run -a -s \"-screen 0 540x960x24\" \"" + std::string(HS_APP_BINARY) +
+    const std::string command = R"(xvfb-run -a -s "-screen 0 540x960x24" ")" + std::string(HS_APP_BINARY) +
                                 "\" --view-level 1 --frames 120 --frame-time 0.016667 --screenshot \"" + png +
                                 "\" 2>&1";
     int status = 0;

@@ -111,7 +111,7 @@ void Canvas2D::Star(float cx, float cy, float outer, float inner, Color c, float
     for (int i = 0; i < 10; ++i) {
         const float a = (rotationDeg + static_cast<float>(i) * 36.0f) * Mathf::Deg2Rad;
         const float r = i % 2 == 0 ? outer : inner;
-        pts.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+        pts.emplace_back(cx + std::cos(a) * r, cy + std::sin(a) * r);
     }
     Polygon(pts, c);
 }

@@ -366,7 +366,7 @@ Mesh MakeShaft(int) {
         for (int k = 0; k < 2; ++k) {
             p.push_back(d * (k == 0 ? 0.5f : 0.6f) + Vector3{0, static_cast<float>(k), 0});
             n.push_back(d);
-            uv.push_back({static_cast<float>(s) / seg, static_cast<float>(k)});
+            uv.emplace_back(static_cast<float>(s) / seg, static_cast<float>(k));
         }
     }
     for (int s = 0; s < seg; ++s) {
@@ -438,17 +438,17 @@ MeshPtr PetMesh(int id) {
 
 std::vector<PetBonePlacement> PetBones(int id) {
     const bool round = RoundPet(id);
-    const float bodyY = round ? 0.2f : 0.2f;
+    const float bodyY = 0.2f;
     std::vector<PetBonePlacement> out;
     out.push_back({"body", PetPart::Body, {0, bodyY, 0}});
     out.push_back(
         {"head", PetPart::Head, round ? Vector3{0, bodyY + 0.06f, 0.19f} : Vector3{0, 0.34f, 0.2f}});
     out.push_back({"tail", PetPart::Tail, round ? Vector3{0, bodyY, -0.2f} : Vector3{0, 0.24f, -0.26f}});
-    const float lx = round ? 0.08f : 0.08f, lz = round ? 0.04f : 0.13f, ly = round ? 0.05f : 0.1f;
+    const float lx = 0.08f, lz = round ? 0.04f : 0.13f, ly = round ? 0.05f : 0.1f;
     out.push_back({"legFL", PetPart::Leg, {-lx, ly, lz}});
     out.push_back({"legFR", PetPart::Leg, {lx, ly, lz}});
-    out.push_back({"legBL", PetPart::Leg, {-lx, ly, round ? -lz : -lz}});
-    out.push_back({"legBR", PetPart::Leg, {lx, ly, round ? -lz : -lz}});
+    out.push_back({"legBL", PetPart::Leg, {-lx, ly, -lz}});
+    out.push_back({"legBR", PetPart::Leg, {lx, ly, -lz}});
     return out;
 }
 MeshPtr PickupMesh(PickupKind kind) {

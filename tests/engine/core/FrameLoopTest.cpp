@@ -71,10 +71,10 @@ TEST(FrameLoop, PhasesRunInTheDocumentedOrder) {
         }
     };
     GameObject::Create("s")->AddComponent<Sequencer>()->journal = &journal;
-    world.AddSystem(engine::FramePhase::FixedStep, [&] { journal.push_back("physics"); });
-    world.AddSystem(engine::FramePhase::Timed, [&] { journal.push_back("tweens"); });
-    world.AddSystem(engine::FramePhase::Navigation, [&] { journal.push_back("crowd"); });
-    world.AddSystem(engine::FramePhase::Render, [&] { journal.push_back("render"); });
+    world.AddSystem(engine::FramePhase::FixedStep, [&] { journal.emplace_back("physics"); });
+    world.AddSystem(engine::FramePhase::Timed, [&] { journal.emplace_back("tweens"); });
+    world.AddSystem(engine::FramePhase::Navigation, [&] { journal.emplace_back("crowd"); });
+    world.AddSystem(engine::FramePhase::Render, [&] { journal.emplace_back("render"); });
     world.Step(0.02f);
     journal.clear();
     world.Step(0.02f);

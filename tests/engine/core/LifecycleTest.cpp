@@ -98,7 +98,7 @@ TEST_F(Lifecycle, ObjectsOfABuiltSceneWakeTogetherOnceTheSceneIsComplete) {
         void Awake() override { found = gameObject()->GetComponent<Recorder>() != nullptr; }
     };
     Finder* finder = nullptr;
-    world.RegisterBuildScene(1, {"Level", nullptr, [&](engine::Scene&, std::shared_ptr<void>) {
+    world.RegisterBuildScene(1, {"Level", nullptr, [&](engine::Scene&, const std::shared_ptr<void>&) {
                                      GameObject* g = GameObject::Create("x");
                                      finder = g->AddComponent<Finder>();
                                      Add(g, "x");

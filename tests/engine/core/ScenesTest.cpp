@@ -17,7 +17,7 @@ struct Scenes : ::testing::Test {
     World world;
     std::atomic<int> prepared{0};
     void SetUp() override {
-        world.RegisterBuildScene(0, {"Boot", nullptr, [](Scene&, std::shared_ptr<void>) {
+        world.RegisterBuildScene(0, {"Boot", nullptr, [](Scene&, const std::shared_ptr<void>&) {
                                          GameObject::Create("boot")->AddComponent<Marker>();
                                      }});
         for (int i = 1; i <= 2; ++i) {
@@ -27,7 +27,7 @@ struct Scenes : ::testing::Test {
                         ++prepared;
                         return std::static_pointer_cast<void>(std::make_shared<int>(i * 10));
                     },
-                    [](Scene& s, std::shared_ptr<void> payload) {
+                    [](Scene& s, const std::shared_ptr<void>& payload) {
                         const int v = *std::static_pointer_cast<int>(payload);
                         GameObject::Create("level-object-" + std::to_string(v))->AddComponent<Marker>();
                     }});

@@ -47,17 +47,19 @@ TEST(LevelGrid, MergingCoversEveryTakenCellExactlyOnce) {
     LevelGrid g = Grid(map);
     const auto rects = g.MergeCells([](char c) { return c == '#'; });
     std::vector<int> cover(static_cast<size_t>(g.columns() * g.rows()), 0);
+    auto cell = [&](int x, int y) -> int& {
+        return cover[static_cast<size_t>(y) * static_cast<size_t>(g.columns()) + static_cast<size_t>(x)];
+    };
     for (const GridRect& r : rects) {
         for (int y = r.row; y < r.row + r.rows; ++y) {
             for (int x = r.column; x < r.column + r.columns; ++x) {
-                cover[static_cast<size_t>(y * g.columns() + x)] += 1;
+                cell(x, y) += 1;
             }
         }
     }
     for (int y = 0; y < g.rows(); ++y) {
         for (int x = 0; x < g.columns(); ++x) {
-            EXPECT_EQ(cover[static_cast<size_t>(y * g.columns() + x)], g.At(x, y) == '#' ? 1 : 0)
-                << x << "," << y;
+            EXPECT_EQ(cell(x, y), g.At(x, y) == '#' ? 1 : 0) << x << "," << y;
         }
     }
     // The two 2x2 blocks stay blocks; the bottom row is one run.

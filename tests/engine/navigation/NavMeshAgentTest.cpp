@@ -191,8 +191,10 @@ TEST_F(Agents, OffTheMeshAgentsRefuseDestinationsAndACrowdHoldsMany) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1); // said once, not every step
     EXPECT_EQ(lost->remainingDistance(), 0.0f);
     std::vector<NavMeshAgent*> many;
+    many.reserve(256);
     for (int i = 0; i < 256; ++i) {
-        many.push_back(Character({-9.0f + (i % 16) * 1.1f, 0, -9.0f + (i / 16) * 0.5f}));
+        const int row = i / 16;
+        many.push_back(Character({-9.0f + (i % 16) * 1.1f, 0, -9.0f + row * 0.5f}));
     }
     int placed = 0;
     for (NavMeshAgent* a : many) {

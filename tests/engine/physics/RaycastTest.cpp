@@ -241,6 +241,7 @@ TEST(Raycast, FanAndSingleRaysAgreeWithBulletOnARandomLevel) {
     std::uniform_real_distribution<float> pos(-20.0f, 20.0f);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<Collider*> solids;
+    solids.reserve(40);
     for (int i = 0; i < 40; ++i) {
         solids.push_back(Box("wall", {pos(rng), 1.0f + unit(rng), pos(rng)},
                              {0.2f + 6 * unit(rng), 2.0f, 0.2f + 2 * unit(rng)}, 360.0f * unit(rng)));

@@ -69,6 +69,7 @@ TEST(CharacterModel, WiresEveryPartAndSwapsSkinsOnBodyAndCorpse) {
 
 TEST(Icons, EveryShopItemAndCurrencyHasAVisibleIcon) {
     std::vector<TexturePtr> icons;
+    icons.reserve(static_cast<size_t>(art::kSkinCount + art::kHatCount + art::kPetCount) + 2);
     for (int i = 0; i < art::kSkinCount; ++i) {
         icons.push_back(art::SkinIcon(i));
     }
@@ -146,7 +147,8 @@ TEST(SkinAtlas, CharactersInDifferentSkinsDrawTogether) {
     // Each instance samples its own skin's rectangle of the atlas.
     std::set<std::pair<float, float>> rects;
     for (int i = 0; i < 4; ++i) {
-        const InstanceData& d = plan.instances[static_cast<size_t>(bodies->firstInstance + i)];
+        const InstanceData& d =
+            plan.instances[static_cast<size_t>(bodies->firstInstance) + static_cast<size_t>(i)];
         rects.insert({d.uvOffsetScale[0], d.uvOffsetScale[1]});
         EXPECT_LT(d.uvOffsetScale[2], 0.2f);
     }

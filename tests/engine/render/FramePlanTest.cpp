@@ -91,7 +91,8 @@ protected:
 
 TEST_F(FrameBuilderWorld, ManyPropsOfOneLookAreOneDrawAndHiddenOnesAreSkipped) {
     for (int i = 0; i < 40; ++i) {
-        AddProp({static_cast<float>(i % 8) - 4.0f, 0.5f, static_cast<float>(i / 8)}, "crate");
+        const int row = i / 8;
+        AddProp({static_cast<float>(i % 8) - 4.0f, 0.5f, static_cast<float>(row)}, "crate");
     }
     for (int i = 0; i < 10; ++i) {
         AddProp({static_cast<float>(i) - 5.0f, 0.5f, -2.0f}, "hedge", PropShape::RoundedBox);

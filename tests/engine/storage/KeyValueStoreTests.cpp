@@ -3,12 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
-#include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 using engine::KeyValueStore;
 using engine::PlayerPrefs;

@@ -31,6 +31,7 @@ TEST(Random, IntegerRangesExcludeTheTopAndFloatRangesIncludeIt) {
 TEST(Random, TheSameSeedGivesTheSameSequence) {
     Random::InitState(42);
     std::vector<int> a;
+    a.reserve(20);
     for (int i = 0; i < 20; ++i) {
         a.push_back(Random::Range(0, 1000));
     }

@@ -15,7 +15,7 @@ namespace {
 struct Runner : engine::Component {
     std::vector<std::string> log;
     Coroutine WaitGame(float s) {
-        log.push_back("begin");
+        log.emplace_back("begin");
         co_await engine::WaitForSeconds{s};
         log.push_back("game@" + std::to_string(Time::frameCount()));
     }
@@ -25,16 +25,16 @@ struct Runner : engine::Component {
     }
     Coroutine Child() {
         co_await engine::NextFrame{};
-        log.push_back("child");
+        log.emplace_back("child");
     }
     Coroutine Parent() {
         co_await Child();
-        log.push_back("parent");
+        log.emplace_back("parent");
     }
     Coroutine Forever() {
         for (;;) {
             co_await engine::NextFrame{};
-            log.push_back("tick");
+            log.emplace_back("tick");
         }
     }
 };
@@ -145,8 +145,10 @@ TEST_F(TimedBehaviour, TimersRunInGameOrRealTimeAndEndWithTheirOwner) {
 
 TEST_F(TimedBehaviour, ThePauseStreamReachesSubscribersInOrderUntilDisposed) {
     std::vector<std::string> got;
-    auto a = engine::ApplicationEvents::OnPause([&](bool p) { got.push_back(p ? "a:pause" : "a:resume"); });
-    auto b = engine::ApplicationEvents::OnPause([&](bool p) { got.push_back(p ? "b:pause" : "b:resume"); });
+    auto a =
+        engine::ApplicationEvents::OnPause([&](bool p) { got.emplace_back(p ? "a:pause" : "a:resume"); });
+    auto b =
+        engine::ApplicationEvents::OnPause([&](bool p) { got.emplace_back(p ? "b:pause" : "b:resume"); });
     engine::ApplicationEvents::RaisePause(true);
     a.Dispose();
     engine::ApplicationEvents::RaisePause(false);

@@ -303,7 +303,7 @@ namespace {
 struct Watcher : Component {
     const bool* flag = nullptr;
     std::vector<std::pair<bool, bool>> seen; // (in Update, in LateUpdate) per frame
-    void Update() override { seen.push_back({*flag, false}); }
+    void Update() override { seen.emplace_back(*flag, false); }
     void LateUpdate() override { seen.back().second = *flag; }
 };
 } // namespace

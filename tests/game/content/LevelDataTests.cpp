@@ -81,7 +81,7 @@ TEST(ParseLevel, PuddlesAndHolesComeFromTheirMapCharacters) {
     const std::string holes =
         ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, -1]},\n"
         "            {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [1, 0], \"shaftHeight\": 4}]";
-    auto level = ParseLevel(fixtures::Level(holes, ", \"~\": {\"kind\": \"puddle\", \"affectTime\": 5}",
+    auto level = ParseLevel(fixtures::Level(holes, R"(, "~": {"kind": "puddle", "affectTime": 5})",
                                             "---\n#####\n#1~~#\n#~~2#\n#####\n"),
                             nullptr);
     ASSERT_TRUE(level);
@@ -116,25 +116,24 @@ TEST(ParseLevel, BadInputGetsAMessageThatSaysWhere) {
          "line 3, column 29: the header is not valid JSON"},
         {"[1, 2]\n---\n#\n", "line 1: the header must be a JSON object"},
         {replace("\"timeToPlayHiderMode\"", "\"timeToPlay\""), "line 3: unknown key 'timeToPlay'"},
-        {replace("\"name\": \"Fixture\",", ""), "name is missing"},
+        {replace(R"("name": "Fixture",)", ""), "name is missing"},
         {replace("\"g\": {", "\"#\": {"), "line 11: key '#' appears twice in one object"},
-        {replace("\"hiderAmount\": 2", "\"hiderAmount\": \"two\""),
+        {replace("\"hiderAmount\": 2", R"("hiderAmount": "two")"),
          "line 5: hiderAmount must be a whole number"},
         {replace("\"timeToPlaySeekerMode\": 35", "\"timeToPlaySeekerMode\": -1"),
          "line 4: timeToPlaySeekerMode must be between 1"},
         {replace("#...g....#", "#...g..x.#"), "line 16, column 8: map character 'x' is not in the legend"},
         {replace("#H.......#", "#H..\t....#"), "line 17, column 5: map cells must be printable ASCII"},
-        {replace("\"kind\": \"wall\"", "\"kind\": \"lava\""),
-         "line 9: legend '#': kind 'lava' is not one of"},
+        {replace(R"("kind": "wall")", R"("kind": "lava")"), "line 9: legend '#': kind 'lava' is not one of"},
         {replace("\"#\": {", "\"##\": {"), "legend: key '##' must be one printable character"},
-        {replace("\"role\": \"Hider\"", "\"role\": \"Hidder\""),
+        {replace(R"("role": "Hider")", R"("role": "Hidder")"),
          "line 10: legend 'H': role must be Hider or Seeker"},
         {replace("\"#8899AA\"", "\"#88\""), "line 7: theme: wall '#88' is not a colour"},
-        {replace("\"role\": \"Seeker\", \"speed\": 6", "\"role\": \"Seeker\", \"speed\": \"fast\""),
+        {replace(R"("role": "Seeker", "speed": 6)", R"("role": "Seeker", "speed": "fast")"),
          "characterProperty[0]: speed must be a number"},
-        {replace("\"kind\": \"floor\"}", "\"kind\": \"floor\", \"colour\": \"#FFFFFF\"}"),
+        {replace(R"("kind": "floor"})", R"("kind": "floor", "colour": "#FFFFFF"})"),
          "legend '.': unknown key 'colour'"},
-        {replace("\"Gold\"}", "\"Gold\"}, \"c\": {\"kind\": \"obstacle\", \"shape\": \"Pyramid\"}"),
+        {replace("\"Gold\"}", R"("Gold"}, "c": {"kind": "obstacle", "shape": "Pyramid"})"),
          "shape 'Pyramid' is not one of"},
         {fixtures::Header() + "---\n\n\n", "line 14: the map after \"---\" is empty"},
         {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, 1]}]"),
@@ -161,7 +160,7 @@ TEST(ParseLevel, SurvivesTruncatedAndGarbledFiles) {
     // fail with a message; none may crash (the sanitizer build checks memory).
     const std::string good =
         fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"1\", \"landing\": [0, 1]}]",
-                        ", \"~\": {\"kind\": \"puddle\"}", "---\n#####\n#H~1S#\n#####\n");
+                        R"(, "~": {"kind": "puddle"})", "---\n#####\n#H~1S#\n#####\n");
     ASSERT_TRUE(ParseLevel(good, nullptr));
     for (size_t n = 0; n < good.size(); n += 3) {
         std::string error;

@@ -25,7 +25,7 @@ struct HandlerReset {
 };
 
 std::string TempFolder(const char* name) {
-    const std::string dir = std::string(HS_TEST_BINARY_DIR) + "/" + name;
+    std::string dir = std::string(HS_TEST_BINARY_DIR) + "/" + name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -115,7 +115,7 @@ TEST(LevelScenes, HolesHaveTheirPartsAndAClosedLightShaft) {
     Write(dir + "/level_01.level",
           fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, -2]},\n"
                           "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [0, -2]}]",
-                          ", \"~\": {\"kind\": \"puddle\"}",
+                          R"(, "~": {"kind": "puddle"})",
                           "---\n##########\n#H..1...S#\n#........#\n#H~~...2.#\n#........#\n##########\n"));
     World world;
     LevelScenes::RegisterAll(world, dir);

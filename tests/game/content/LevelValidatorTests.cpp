@@ -35,7 +35,7 @@ const std::string kHoles3 = ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \
 // The fixture with more keys in its Seeker property set.
 std::string WithSeekerSet(const std::string& keys) {
     std::string text = fixtures::Level();
-    const std::string set = "\"role\": \"Seeker\", \"speed\": 6";
+    const std::string set = R"("role": "Seeker", "speed": 6)";
     return text.replace(text.find(set), set.size(), set + keys);
 }
 
@@ -54,7 +54,7 @@ TEST(LevelValidator, AGoodLevelAndASpecialLevelPass) {
 }
 
 TEST(LevelValidator, EachFaultGivesItsMessage) {
-    const std::string manual = ", \"M\": {\"kind\": \"spawn\", \"role\": \"Manual\"}";
+    const std::string manual = R"(, "M": {"kind": "spawn", "role": "Manual"})";
     const struct {
         std::string text;
         std::string message;
@@ -62,7 +62,7 @@ TEST(LevelValidator, EachFaultGivesItsMessage) {
         // A spawn point that is neither Hider nor Seeker: index 1 in reading order.
         {fixtures::Level("", manual, "---\n######\n#HM.S#\n#H...#\n######\n"),
          "characterPositions ở vị trí 1 có Role không chính xác!\nGiá trị chỉ có thể là Hider hoặc Seeker"},
-        {fixtures::Level("", ", \"X\": {\"kind\": \"spawn\", \"role\": 3}",
+        {fixtures::Level("", R"(, "X": {"kind": "spawn", "role": 3})",
                          "---\n######\n#H.XS#\n#H...#\n######\n"),
          "characterPositions ở vị trí 1 có Role không chính xác!\nGiá trị chỉ có thể là Hider hoặc Seeker"},
         {fixtures::Level("", "", fixtures::kMap, 3, 1),
@@ -88,11 +88,11 @@ TEST(LevelValidator, EachFaultGivesItsMessage) {
          "the landing point of hole '1' (line 17, column 3) lies on the vent of hole '1': arrivals would "
          "fall "
          "straight back in"},
-        {fixtures::Level("", ", \"c\": {\"kind\": \"pickup\", \"pickup\": \"Coin\"}",
+        {fixtures::Level("", R"(, "c": {"kind": "pickup", "pickup": "Coin"})",
                          "---\n#####\n#HcS#\n#H..#\n#####\n"),
          "pickup at line 15, column 3: kind 'Coin' is not one of Gold, Speed, Key, Invisible, "
          "ReduceDetectRange, Panic"},
-        {fixtures::Level("", ", \"c\": {\"kind\": \"obstacle\", \"color\": \"stone\"}"),
+        {fixtures::Level("", R"(, "c": {"kind": "obstacle", "color": "stone"})"),
          "colour legend 'c': color 'stone' is not in the palette"},
         {WithSeekerSet(", \"rayCount\": 80"), "rayCount 80 is more than the 50 rays of the view cone"},
     };
@@ -105,6 +105,7 @@ TEST(LevelValidator, MissingOrShadowedPropertySetsAreWarningsOnly) {
     const auto issues = Check(fixtures::Level());
     EXPECT_EQ(LevelValidator::ErrorCount(issues), 0);
     std::vector<std::string> warnings;
+    warnings.reserve(issues.size());
     for (const LevelIssue& i : issues) {
         warnings.push_back(i.message);
     }
