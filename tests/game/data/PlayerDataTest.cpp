@@ -150,6 +150,7 @@ TEST(PlayerData, TheSkinBagHandsOutEachColourOnceBeforeRepeating) {
     Data d;
     engine::Random::InitState(5);
     std::vector<int> drawn;
+    drawn.reserve(11);
     for (int i = 0; i < 11; ++i) {
         drawn.push_back(d.data->GetIdSkinOtherPlayer());
     }
