@@ -1,6 +1,8 @@
 #include "engine/core/Paths.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -27,6 +29,19 @@ void SetContentDir(std::string dir) {
 
 std::string ContentPath(const std::string& relative) {
     return ContentDir() + "/" + relative;
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) {
+            *error = path + ": cannot open the file";
+        }
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
 }
 
 } // namespace engine

@@ -341,9 +341,7 @@ Scene* World::CreateScene(const std::string& name) {
     return s;
 }
 
-AsyncOperation World::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
-    auto op = std::make_shared<AsyncOperationState>();
-    op->buildIndex = buildIndex;
+const SceneDefinition* World::FindBuildScene(int buildIndex) const {
     auto it = buildScenes.find(buildIndex);
     if (it == buildScenes.end()) {
         Log::Error(
@@ -352,25 +350,31 @@ AsyncOperation World::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
                    buildIndex));
         return nullptr;
     }
+    return &it->second;
+}
+
+AsyncOperation World::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    const SceneDefinition* def = FindBuildScene(buildIndex);
+    if (!def) {
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperationState>();
+    op->buildIndex = buildIndex;
     PendingLoad load{buildIndex, mode, Time::frameCount(), {}, false, op};
-    if (it->second.prepare) {
+    if (def->prepare) {
         load.hasPrepare = true;
-        load.prepared = std::async(std::launch::async, it->second.prepare);
+        load.prepared = std::async(std::launch::async, def->prepare);
     }
     pendingLoads.push_back(std::move(load));
     return op;
 }
 
 Scene* World::LoadScene(int buildIndex, LoadSceneMode mode) {
-    auto it = buildScenes.find(buildIndex);
-    if (it == buildScenes.end()) {
-        Log::Error(
-            Format("Scene with build index {0} couldn't be loaded because it has not been added to the build "
-                   "settings",
-                   buildIndex));
+    const SceneDefinition* def = FindBuildScene(buildIndex);
+    if (!def) {
         return nullptr;
     }
-    std::shared_ptr<void> payload = it->second.prepare ? it->second.prepare() : nullptr;
+    std::shared_ptr<void> payload = def->prepare ? def->prepare() : nullptr;
     return BuildScene(buildIndex, mode, std::move(payload));
 }
 

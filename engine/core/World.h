@@ -194,6 +194,8 @@ private:
         std::function<void()> fn;
     };
 
+    /// The build scene's definition, or nullptr with an error line.
+    const SceneDefinition* FindBuildScene(int buildIndex) const;
     void RunSystems(FramePhase phase);
     void ProcessSceneRequests();
     Scene* BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<void> payload);

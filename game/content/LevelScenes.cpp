@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using engine::Format;
 using engine::GameObject;
@@ -126,17 +124,12 @@ int LevelScenes::RegisterAll(engine::World& world, const std::string& folder) {
 }
 
 std::optional<LevelData> LevelScenes::LoadLevelFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) {
-            *error = Format("{0}: cannot open the file", path);
-        }
+    const auto text = engine::ReadTextFile(path, error);
+    if (!text) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string parseError;
-    auto level = ParseLevel(text.str(), &parseError);
+    auto level = ParseLevel(*text, &parseError);
     if (!level) {
         if (error) {
             *error = Format("{0}: {1}", path, parseError);

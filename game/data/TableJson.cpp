@@ -1,8 +1,8 @@
 #include "game/data/TableJson.h"
 
-#include <fstream>
+#include "engine/core/Paths.h"
+
 #include <limits>
-#include <sstream>
 
 std::optional<Json> ParseJsonText(std::string_view text, std::string* error) {
     std::string reason;
@@ -14,17 +14,12 @@ std::optional<Json> ParseJsonText(std::string_view text, std::string* error) {
 }
 
 std::optional<Json> ReadJsonFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) {
-            *error = "cannot open " + path;
-        }
+    const auto text = engine::ReadTextFile(path, error);
+    if (!text) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string reason;
-    std::optional<Json> parsed = ParseJsonText(text.str(), &reason);
+    std::optional<Json> parsed = ParseJsonText(*text, &reason);
     if (!parsed && error) {
         *error = path + ": " + reason;
     }
