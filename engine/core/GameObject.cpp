@@ -63,6 +63,8 @@ void GameObject::RefreshActive() {
     const Transform* p = objectTransform.parent();
     const bool now = selfActive && (!p || p->gameObject()->hierarchyActive);
     World& world = World::Current();
+    // A hook may destroy this object or any other: look them up again by id.
+    const InstanceId self = instanceId();
     if (now != hierarchyActive) {
         hierarchyActive = now;
         // Hooks may add components; walk by index.
@@ -73,12 +75,20 @@ void GameObject::RefreshActive() {
             } else {
                 world.DeactivateComponent(c);
             }
+            if (Object::Resolve(self) != this) {
+                return;
+            }
         }
     }
-    // Children follow, parent first. A hook may have re-parented one: copy.
-    const std::vector<Transform*> kids = objectTransform.Children();
-    for (Transform* child : kids) {
-        child->gameObject()->RefreshActive();
+    // Children follow, parent first. A hook may have re-parented or destroyed one.
+    std::vector<InstanceId> kids;
+    for (Transform* child : objectTransform.Children()) {
+        kids.push_back(child->gameObject()->instanceId());
+    }
+    for (InstanceId id : kids) {
+        if (auto* child = static_cast<GameObject*>(Object::Resolve(id))) {
+            child->RefreshActive();
+        }
     }
 }
 

@@ -32,13 +32,9 @@ World::~World() {
     tearingDown = true;
     // Objects go with their hooks, newest scene first, kept objects last.
     for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
-        for (GameObject* root : (*it)->GetRootGameObjects()) {
-            DestroyGameObject(root);
-        }
+        DestroyRoots(it->get());
     }
-    for (GameObject* root : keepScene->GetRootGameObjects()) {
-        DestroyGameObject(root);
-    }
+    DestroyRoots(keepScene);
     scenes.clear();
     keepSceneOwned.reset();
     // Services go last, newest first: objects may talk to them while they go.
@@ -189,7 +185,11 @@ void World::ActivateComponent(Component* c) {
     }
     if (!c->awoken) {
         c->awoken = true;
+        const InstanceId id = c->instanceId();
         c->Awake();
+        if (Object::Resolve(id) != c) {
+            return; // Awake destroyed it
+        }
     }
     if (c->isEnabled && !c->enabledCalled && c->owner && c->owner->activeInHierarchy() && !c->destroying) {
         c->enabledCalled = true;
@@ -198,11 +198,12 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::DeactivateComponent(Component* c) {
+    const uint64_t key = c->GetInstanceID(); // OnDisable may destroy c
     if (c->enabledCalled) {
         c->enabledCalled = false;
         c->OnDisable();
     }
-    CoroutineScheduler::Get().StopAll(c->GetInstanceID());
+    CoroutineScheduler::Get().StopAll(key);
 }
 
 // Destruction -----------------------------------------------------------------
@@ -234,10 +235,12 @@ void World::FlushDestroyQueue() {
 }
 
 namespace {
-void CleanUp(Component* c) {
-    const uint64_t owner = c->GetInstanceID();
-    CoroutineScheduler::Get().StopAll(owner);
-    DelayedCalls::Get().CancelAll(owner);
+void CleanUp(uint64_t componentKey) {
+    CoroutineScheduler::Get().StopAll(componentKey);
+    DelayedCalls::Get().CancelAll(componentKey);
+}
+GameObject* ResolveObject(InstanceId id) {
+    return static_cast<GameObject*>(Object::Resolve(id));
 }
 } // namespace
 
@@ -252,32 +255,49 @@ void World::DestroyGameObject(GameObject* g) {
         x->destroying = true;
         ids.push_back(x->instanceId());
     }
-    for (GameObject* x : subtree) {
-        if (x->hierarchyActive) {
-            x->hierarchyActive = false;
-            for (size_t i = 0; i < x->components.size(); ++i) {
-                DeactivateComponent(x->components[i].get());
-            }
+    // Hooks may destroy any object, an ancestor of this one included (which
+    // takes this subtree with it), so every object is looked up again by id
+    // after each hook.
+    for (InstanceId id : ids) {
+        GameObject* x = ResolveObject(id);
+        if (!x || !x->hierarchyActive) {
+            continue;
+        }
+        x->hierarchyActive = false;
+        for (size_t i = 0; (x = ResolveObject(id)) != nullptr && i < x->components.size(); ++i) {
+            DeactivateComponent(x->components[i].get());
         }
     }
-    for (GameObject* x : subtree) {
-        for (size_t i = 0; i < x->components.size(); ++i) {
+    for (InstanceId id : ids) {
+        for (size_t i = 0;; ++i) {
+            GameObject* x = ResolveObject(id);
+            if (!x || i >= x->components.size()) {
+                break;
+            }
             Component* c = x->components[i].get();
             if (c->destroying) {
                 continue;
             }
             c->destroying = true;
+            const InstanceId cid = c->instanceId();
             if (c->awoken) {
                 c->OnDestroy();
             }
-            CleanUp(c);
-            c->disposables.Dispose();
+            CleanUp(cid.Packed());
+            if (Object::Resolve(cid) == c) {
+                c->disposables.Dispose();
+            }
         }
     }
-    g->objectTransform.DetachFromParent();
+    // Children go before their parents; each leaves its parent's child list
+    // first, as a hook may have moved it under an object that stays.
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-        auto* x = static_cast<GameObject*>(Object::Resolve(*it));
-        if (x && x->ownerScene) {
+        GameObject* x = ResolveObject(*it);
+        if (!x) {
+            continue;
+        }
+        x->objectTransform.DetachFromParent();
+        if (x->ownerScene) {
             auto owned = x->ownerScene->Release(x);
             owned.reset();
         }
@@ -296,7 +316,7 @@ void World::DestroyComponent(Component* c) {
     if (c->awoken) {
         c->OnDestroy();
     }
-    CleanUp(c);
+    CleanUp(c->GetInstanceID());
     c->disposables.Dispose();
     if (GameObject* owner = c->owner) {
         auto& list = owner->components;
@@ -462,6 +482,9 @@ Scene* World::BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<voi
     }
     scenes.push_back(std::make_unique<Scene>(def.name, buildIndex));
     Scene* scene = scenes.back().get();
+    // The build may send new objects on to the kept scene (DontDestroyOnLoad);
+    // their components were held back with the scene's and must wake with them.
+    const size_t keptBefore = keepScene->objects.size();
     Scene* previousBuilding = buildingScene;
     buildingScene = scene;
     if (def.build) {
@@ -477,12 +500,16 @@ Scene* World::BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<voi
     for (const auto& g : scene->objects) {
         ids.push_back(g->instanceId());
     }
+    for (size_t i = std::min(keptBefore, keepScene->objects.size()); i < keepScene->objects.size(); ++i) {
+        ids.push_back(keepScene->objects[i]->instanceId());
+    }
     for (InstanceId id : ids) {
-        auto* g = static_cast<GameObject*>(Object::Resolve(id));
-        if (!g || !g->activeInHierarchy()) {
-            continue;
-        }
-        for (size_t i = 0; i < g->components.size(); ++i) {
+        // A hook may destroy this very object: look it up again before each component.
+        for (size_t i = 0;; ++i) {
+            auto* g = static_cast<GameObject*>(Object::Resolve(id));
+            if (!g || !g->activeInHierarchy() || i >= g->components.size()) {
+                break;
+            }
             ActivateComponent(g->components[i].get());
         }
     }
@@ -490,10 +517,19 @@ Scene* World::BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<voi
     return scene;
 }
 
-void World::UnloadNow(Scene* scene) {
+void World::DestroyRoots(const Scene* scene) {
+    // A root's OnDestroy may destroy another root: go by id.
+    std::vector<InstanceId> roots;
     for (GameObject* root : scene->GetRootGameObjects()) {
-        DestroyGameObject(root);
+        roots.push_back(root->instanceId());
     }
+    for (InstanceId id : roots) {
+        DestroyGameObject(ResolveObject(id));
+    }
+}
+
+void World::UnloadNow(Scene* scene) {
+    DestroyRoots(scene);
     sceneUnloaded.Invoke(scene);
     auto it = std::find_if(scenes.begin(), scenes.end(), [scene](const auto& p) { return p.get() == scene; });
     if (activeScene == scene) {

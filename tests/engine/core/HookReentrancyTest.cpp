@@ -1,0 +1,138 @@
+// Hooks that destroy or move other objects while the engine is walking its
+// lists: the walk must never reach a freed object, and every hook runs once.
+#include "Recorder.h"
+#include "engine/core/World.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using engine::GameObject;
+using engine::Object;
+using engine::Ref;
+using engine::Scene;
+using engine::World;
+using testing_support::Recorder;
+
+namespace {
+using Lines = std::vector<std::string>;
+
+// Runs a caller-given action from one hook.
+struct Hook : engine::Component {
+    std::function<void(Hook&)> onAwake;
+    std::function<void(Hook&)> onDisable;
+    std::function<void(Hook&)> onDestroy;
+    void Awake() override {
+        if (onAwake) {
+            onAwake(*this);
+        }
+    }
+    void OnDisable() override {
+        if (onDisable) {
+            onDisable(*this);
+        }
+    }
+    void OnDestroy() override {
+        if (onDestroy) {
+            onDestroy(*this);
+        }
+    }
+};
+} // namespace
+
+TEST(HookReentrancy, AnOnDestroyThatDestroysAnotherRootDuringUnloadOrTeardown) {
+    std::vector<std::string> journal;
+    for (const bool teardown : {false, true}) {
+        SCOPED_TRACE(teardown ? "world teardown" : "scene unload");
+        journal.clear();
+        {
+            World world;
+            world.RegisterBuildScene(1, {"Level", nullptr, [&](Scene&, const std::shared_ptr<void>&) {
+                                             GameObject* a = GameObject::Create("a");
+                                             GameObject* b = GameObject::Create("b");
+                                             b->AddComponent<Recorder>(&journal, "b");
+                                             Ref<GameObject> other = b;
+                                             a->AddComponent<Hook>()->onDestroy = [other](Hook&) {
+                                                 Object::DestroyImmediate(other.get());
+                                             };
+                                         }});
+            world.LoadScene(1);
+            journal.clear();
+            if (!teardown) {
+                world.UnloadSceneAsync(1);
+                world.Step(0.02f);
+                EXPECT_EQ(world.GetSceneByBuildIndex(1), nullptr);
+            }
+        }
+        EXPECT_EQ(journal, (Lines{"b.OnDisable", "b.OnDestroy"}));
+    }
+}
+
+TEST(HookReentrancy, AChildThatDestroysItsParentFromOnDestroy) {
+    std::vector<std::string> journal; // outlives the world, whose teardown still writes to it
+    World world;
+    GameObject* parent = GameObject::Create("p");
+    parent->AddComponent<Recorder>(&journal, "p");
+    GameObject* child = GameObject::Create("c", parent->transform());
+    child->AddComponent<Hook>()->onDestroy = [](Hook& h) {
+        Object::DestroyImmediate(h.transform()->parent()->gameObject());
+    };
+    Ref<GameObject> hp = parent;
+    Ref<GameObject> hc = child;
+    journal.clear();
+    Object::DestroyImmediate(child);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hp);
+    EXPECT_EQ(journal, (Lines{"p.OnDisable", "p.OnDestroy"}));
+    world.Step(0.02f);
+}
+
+TEST(HookReentrancy, AnObjectKeptAcrossLoadsDuringASceneBuildStillWakes) {
+    std::vector<std::string> journal; // outlives the world, whose teardown still writes to it
+    World world;
+    world.RegisterBuildScene(1, {"Boot", nullptr, [&](Scene&, const std::shared_ptr<void>&) {
+                                     GameObject* keeper = GameObject::Create("keeper");
+                                     keeper->AddComponent<Recorder>(&journal, "keeper");
+                                     world.DontDestroyOnLoad(keeper);
+                                     GameObject::Create("local")->AddComponent<Recorder>(&journal, "local");
+                                 }});
+    world.LoadScene(1);
+    // The scene's own objects wake first, then those it sent on to the kept scene.
+    EXPECT_EQ(journal, (Lines{"local.Awake", "local.OnEnable", "keeper.Awake", "keeper.OnEnable"}));
+    journal.clear();
+    world.Step(0.01f);
+    EXPECT_EQ(journal, (Lines{"keeper.Start", "keeper.Update", "local.Start", "local.Update",
+                              "keeper.LateUpdate", "local.LateUpdate"}));
+}
+
+TEST(HookReentrancy, AnAwakeThatDestroysItsOwnObjectWhileTheSceneWakes) {
+    std::vector<std::string> journal; // outlives the world, whose teardown still writes to it
+    World world;
+    world.RegisterBuildScene(1, {"Level", nullptr, [&](Scene&, const std::shared_ptr<void>&) {
+                                     GameObject* g = GameObject::Create("g");
+                                     g->AddComponent<Hook>()->onAwake = [](Hook& h) {
+                                         Object::DestroyImmediate(h.gameObject());
+                                     };
+                                     g->AddComponent<Recorder>(&journal, "g");
+                                     GameObject::Create("next")->AddComponent<Recorder>(&journal, "next");
+                                 }});
+    world.LoadScene(1);
+    EXPECT_EQ(journal, (Lines{"next.Awake", "next.OnEnable"}));
+    EXPECT_EQ(world.Find("g"), nullptr);
+}
+
+TEST(HookReentrancy, AnOnDisableThatDestroysASiblingWhileTheParentIsDeactivated) {
+    std::vector<std::string> journal; // outlives the world, whose teardown still writes to it
+    World world;
+    GameObject* parent = GameObject::Create("p");
+    GameObject* a = GameObject::Create("a", parent->transform());
+    GameObject* b = GameObject::Create("b", parent->transform());
+    b->AddComponent<Recorder>(&journal, "b");
+    GameObject* c = GameObject::Create("c", parent->transform());
+    c->AddComponent<Recorder>(&journal, "c");
+    Ref<GameObject> hb = b;
+    a->AddComponent<Hook>()->onDisable = [hb](Hook&) { Object::DestroyImmediate(hb.get()); };
+    journal.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(hb);
+    EXPECT_EQ(journal, (Lines{"b.OnDisable", "b.OnDestroy", "c.OnDisable"}));
+}
