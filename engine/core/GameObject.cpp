@@ -78,6 +78,9 @@ void GameObject::RefreshActive() {
             if (Object::Resolve(self) != this) {
                 return;
             }
+            if (hierarchyActive != now) {
+                break; // a hook flipped the object back; that call brought every component in line
+            }
         }
     }
     // Children follow, parent first. A hook may have re-parented or destroyed one.

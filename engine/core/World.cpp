@@ -433,17 +433,19 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 void World::ProcessSceneRequests() {
     const int frame = Time::frameCount();
-    for (auto it = pendingUnloads.begin(); it != pendingUnloads.end();) {
-        if (it->requestFrame >= frame) {
-            ++it;
+    // Hooks run by an unload may ask for more unloads: take each request out first.
+    for (size_t i = 0; i < pendingUnloads.size();) {
+        if (pendingUnloads[i].requestFrame >= frame) {
+            ++i;
             continue;
         }
-        if (Scene* s = GetSceneByBuildIndex(it->buildIndex)) {
+        PendingUnload unload = std::move(pendingUnloads[i]);
+        pendingUnloads.erase(pendingUnloads.begin() + static_cast<std::ptrdiff_t>(i));
+        if (Scene* s = GetSceneByBuildIndex(unload.buildIndex)) {
             UnloadNow(s);
         }
-        it->op->progress = 1.0f;
-        it->op->isDone = true;
-        it = pendingUnloads.erase(it);
+        unload.op->progress = 1.0f;
+        unload.op->isDone = true;
     }
     for (auto it = pendingLoads.begin(); it != pendingLoads.end();) {
         if (it->requestFrame >= frame) {

@@ -136,3 +136,46 @@ TEST(HookReentrancy, AnOnDisableThatDestroysASiblingWhileTheParentIsDeactivated)
     EXPECT_FALSE(hb);
     EXPECT_EQ(journal, (Lines{"b.OnDisable", "b.OnDestroy", "c.OnDisable"}));
 }
+
+TEST(HookReentrancy, AnOnDisableThatReactivatesItsObjectLeavesEveryComponentRunning) {
+    std::vector<std::string> journal; // outlives the world, whose teardown still writes to it
+    World world;
+    GameObject* g = GameObject::Create("g");
+    bool reactivated = false;
+    g->AddComponent<Hook>()->onDisable = [&](Hook& h) {
+        if (!reactivated) {
+            reactivated = true;
+            h.gameObject()->SetActive(true);
+        }
+    };
+    g->AddComponent<Recorder>(&journal, "b");
+    world.Step(0.01f);
+    journal.clear();
+    g->SetActive(false);
+    EXPECT_TRUE(g->activeInHierarchy());
+    world.Step(0.01f);
+    EXPECT_EQ(journal, (Lines{"b.FixedUpdate", "b.Update", "b.LateUpdate"}));
+}
+
+TEST(HookReentrancy, AnUnloadHandlerThatAsksForAnotherUnload) {
+    World world;
+    for (int i = 1; i <= 2; ++i) {
+        world.RegisterBuildScene(i, {"Level" + std::to_string(i), nullptr,
+                                     [](Scene&, const std::shared_ptr<void>&) { GameObject::Create("x"); }});
+        world.LoadScene(i);
+    }
+    engine::AsyncOperation second;
+    world.sceneUnloaded += [&](Scene* s) {
+        if (s->buildIndex() == 1) {
+            second = world.UnloadSceneAsync(2);
+        }
+    };
+    engine::AsyncOperation first = world.UnloadSceneAsync(1);
+    world.Step(0.01f);
+    EXPECT_TRUE(first->isDone);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->isDone); // asked for this frame: done on the next
+    world.Step(0.01f);
+    EXPECT_TRUE(second->isDone);
+    EXPECT_EQ(world.GetSceneByBuildIndex(2), nullptr);
+}
