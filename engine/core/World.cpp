@@ -296,6 +296,24 @@ void World::DestroyGameObject(GameObject* g) {
         if (!x) {
             continue;
         }
+        // Children still here were made or moved under it by a hook: those not
+        // already going go with it, the others are let go (never left pointing
+        // at a freed parent).
+        std::vector<InstanceId> left;
+        for (Transform* t : x->objectTransform.Children()) {
+            left.push_back(t->gameObject()->instanceId());
+        }
+        for (InstanceId id : left) {
+            if (GameObject* k = ResolveObject(id); k && k->destroying) {
+                k->objectTransform.DetachFromParent();
+            } else if (k) {
+                DestroyGameObject(k);
+            }
+        }
+        x = ResolveObject(*it);
+        if (!x) {
+            continue;
+        }
         x->objectTransform.DetachFromParent();
         if (x->ownerScene) {
             auto owned = x->ownerScene->Release(x);

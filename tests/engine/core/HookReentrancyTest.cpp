@@ -179,3 +179,17 @@ TEST(HookReentrancy, AnUnloadHandlerThatAsksForAnotherUnload) {
     EXPECT_TRUE(second->isDone);
     EXPECT_EQ(world.GetSceneByBuildIndex(2), nullptr);
 }
+
+TEST(HookReentrancy, AChildMadeUnderADyingParentGoesWithIt) {
+    World world;
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent->transform());
+    Ref<GameObject> spawned;
+    child->AddComponent<Hook>()->onDestroy = [&](Hook& h) {
+        spawned = GameObject::Create("fx", h.transform()->parent());
+    };
+    Object::DestroyImmediate(parent);
+    ASSERT_TRUE(spawned.instanceId().generation != 0);
+    EXPECT_FALSE(spawned); // never left behind with its parent gone
+    world.Step(0.02f);
+}
