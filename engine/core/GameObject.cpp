@@ -67,9 +67,17 @@ void GameObject::RefreshActive() {
     const InstanceId self = instanceId();
     if (now != hierarchyActive) {
         hierarchyActive = now;
-        // Hooks may add components; walk by index.
-        for (size_t i = 0; i < components.size(); ++i) {
-            Component* c = components[i].get();
+        // Walk the components there now, by id: a hook may destroy one. Those
+        // a hook adds need no visit (AddComponent wakes them if due).
+        std::vector<InstanceId> ids;
+        for (const auto& c : components) {
+            ids.push_back(c->instanceId());
+        }
+        for (InstanceId id : ids) {
+            auto* c = static_cast<Component*>(Object::Resolve(id));
+            if (!c) {
+                continue;
+            }
             if (now) {
                 world.ActivateComponent(c);
             } else {

@@ -242,6 +242,13 @@ void CleanUp(uint64_t componentKey) {
 GameObject* ResolveObject(InstanceId id) {
     return static_cast<GameObject*>(Object::Resolve(id));
 }
+std::vector<InstanceId> ComponentIds(const GameObject* g) {
+    std::vector<InstanceId> ids;
+    for (const auto& c : g->Components()) {
+        ids.push_back(c->instanceId());
+    }
+    return ids;
+}
 } // namespace
 
 void World::DestroyGameObject(GameObject* g) {
@@ -264,8 +271,10 @@ void World::DestroyGameObject(GameObject* g) {
             continue;
         }
         x->hierarchyActive = false;
-        for (size_t i = 0; (x = ResolveObject(id)) != nullptr && i < x->components.size(); ++i) {
-            DeactivateComponent(x->components[i].get());
+        for (InstanceId cid : ComponentIds(x)) {
+            if (auto* c = static_cast<Component*>(Object::Resolve(cid))) {
+                DeactivateComponent(c);
+            }
         }
     }
     for (InstanceId id : ids) {
@@ -524,13 +533,17 @@ Scene* World::BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<voi
         ids.push_back(keepScene->objects[i]->instanceId());
     }
     for (InstanceId id : ids) {
-        // A hook may destroy this very object: look it up again before each component.
-        for (size_t i = 0;; ++i) {
-            auto* g = static_cast<GameObject*>(Object::Resolve(id));
-            if (!g || !g->activeInHierarchy() || i >= g->components.size()) {
-                break;
+        GameObject* g = ResolveObject(id);
+        if (!g) {
+            continue;
+        }
+        // A hook may destroy a component or this very object: go by id.
+        for (InstanceId cid : ComponentIds(g)) {
+            auto* c = static_cast<Component*>(Object::Resolve(cid));
+            if (!c || !c->owner->activeInHierarchy()) {
+                continue;
             }
-            ActivateComponent(g->components[i].get());
+            ActivateComponent(c);
         }
     }
     sceneLoaded.Invoke(scene);

@@ -193,3 +193,27 @@ TEST(HookReentrancy, AChildMadeUnderADyingParentGoesWithIt) {
     EXPECT_FALSE(spawned); // never left behind with its parent gone
     world.Step(0.02f);
 }
+
+TEST(HookReentrancy, AComponentThatRemovesItselfInAwakeLeavesItsSiblingsToWake) {
+    // A second copy of a one-per-object component takes itself out in Awake.
+    auto addPair = [](GameObject* g, std::vector<std::string>* journal) {
+        g->AddComponent<Hook>()->onAwake = [](Hook& h) { Object::DestroyImmediate(&h); };
+        g->AddComponent<Recorder>(journal, "r");
+    };
+    for (const bool inBuild : {true, false}) {
+        SCOPED_TRACE(inBuild ? "scene build" : "first activation");
+        std::vector<std::string> journal; // outlives the world, whose teardown still writes to it
+        World world;
+        if (inBuild) {
+            world.RegisterBuildScene(1, {"Level", nullptr, [&](Scene&, const std::shared_ptr<void>&) {
+                                             addPair(GameObject::Create("g"), &journal);
+                                         }});
+            world.LoadScene(1);
+        } else {
+            GameObject* g = GameObject::Create("g", static_cast<Scene*>(nullptr), false);
+            addPair(g, &journal);
+            g->SetActive(true);
+        }
+        EXPECT_EQ(journal, (Lines{"r.Awake", "r.OnEnable"}));
+    }
+}
