@@ -336,14 +336,19 @@ void World::DestroyComponent(Component* c) {
         return;
     }
     c->destroying = true;
+    // Its hooks may destroy its object, and it with it: check after each.
+    const InstanceId id = c->instanceId();
     if (c->enabledCalled) {
         c->enabledCalled = false;
         c->OnDisable();
     }
-    if (c->awoken) {
+    if (c->awoken && Object::Resolve(id) == c) {
         c->OnDestroy();
     }
-    CleanUp(c->GetInstanceID());
+    CleanUp(id.Packed());
+    if (Object::Resolve(id) != c) {
+        return;
+    }
     c->disposables.Dispose();
     if (GameObject* owner = c->owner) {
         auto& list = owner->components;

@@ -217,3 +217,17 @@ TEST(HookReentrancy, AComponentThatRemovesItselfInAwakeLeavesItsSiblingsToWake) 
         EXPECT_EQ(journal, (Lines{"r.Awake", "r.OnEnable"}));
     }
 }
+
+TEST(HookReentrancy, ARemovedComponentWhoseOnDestroyDestroysItsObject) {
+    std::vector<std::string> journal; // outlives the world, whose teardown still writes to it
+    World world;
+    GameObject* g = GameObject::Create("g");
+    auto* hook = g->AddComponent<Hook>();
+    hook->onDestroy = [](Hook& h) { Object::DestroyImmediate(h.gameObject()); };
+    g->AddComponent<Recorder>(&journal, "r");
+    Ref<GameObject> hg = g;
+    journal.clear();
+    Object::DestroyImmediate(hook);
+    EXPECT_FALSE(hg);
+    EXPECT_EQ(journal, (Lines{"r.OnDisable", "r.OnDestroy"}));
+}
