@@ -71,9 +71,18 @@ void World::RemoveSystem(int id) {
 }
 
 void World::RunSystems(FramePhase phase) {
-    for (size_t i = 0; i < systems.size(); ++i) {
-        if (systems[i].phase == phase) {
-            auto fn = systems[i].fn;
+    // A system may add or remove systems (itself too): run those of the phase
+    // present now, each while it is still there.
+    std::vector<int> ids;
+    for (const System& s : systems) {
+        if (s.phase == phase) {
+            ids.push_back(s.id);
+        }
+    }
+    for (int id : ids) {
+        auto it = std::find_if(systems.begin(), systems.end(), [id](const System& s) { return s.id == id; });
+        if (it != systems.end()) {
+            auto fn = it->fn;
             fn();
         }
     }
