@@ -61,7 +61,8 @@ void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
 
 void GameObject::RefreshActive() {
     const Transform* p = objectTransform.parent();
-    const bool now = selfActive && (!p || p->gameObject()->hierarchyActive);
+    // An object being destroyed stays inactive whatever its hooks do to it.
+    const bool now = !destroying && selfActive && (!p || p->gameObject()->hierarchyActive);
     World& world = World::Current();
     // A hook may destroy this object or any other: look them up again by id.
     const InstanceId self = instanceId();

@@ -231,3 +231,17 @@ TEST(HookReentrancy, ARemovedComponentWhoseOnDestroyDestroysItsObject) {
     EXPECT_FALSE(hg);
     EXPECT_EQ(journal, (Lines{"r.OnDisable", "r.OnDestroy"}));
 }
+
+TEST(HookReentrancy, AnObjectMovedOutOfADyingParentByAHookStaysDown) {
+    std::vector<std::string> journal; // outlives the world, whose teardown still writes to it
+    World world;
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent->transform());
+    child->AddComponent<Recorder>(&journal, "c");
+    child->AddComponent<Hook>()->onDisable = [](Hook& h) { h.transform()->SetParent(nullptr); };
+    Ref<GameObject> hc = child;
+    journal.clear();
+    Object::DestroyImmediate(parent);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(journal, (Lines{"c.OnDisable", "c.OnDestroy"}));
+}
