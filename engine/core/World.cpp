@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -525,9 +526,23 @@ Scene* World::BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<voi
     }
     scenes.push_back(std::make_unique<Scene>(def.name, buildIndex));
     Scene* scene = scenes.back().get();
-    // The build may send new objects on to the kept scene (DontDestroyOnLoad);
-    // their components were held back with the scene's and must wake with them.
-    const size_t keptBefore = keepScene->objects.size();
+    // The build may send new objects on to other scenes (DontDestroyOnLoad, a
+    // parent elsewhere); their components were held back with the scene's and
+    // must wake with them. Note what the other scenes hold now.
+    std::unordered_set<uint64_t> elsewhereBefore;
+    auto forOtherScenes = [&](auto&& fn) {
+        for (const auto& s : scenes) {
+            if (s.get() != scene) {
+                fn(*s);
+            }
+        }
+        fn(*keepScene);
+    };
+    forOtherScenes([&](const Scene& s) {
+        for (const auto& g : s.objects) {
+            elsewhereBefore.insert(g->GetInstanceID());
+        }
+    });
     Scene* previousBuilding = buildingScene;
     buildingScene = scene;
     if (def.build) {
@@ -543,9 +558,13 @@ Scene* World::BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<voi
     for (const auto& g : scene->objects) {
         ids.push_back(g->instanceId());
     }
-    for (size_t i = std::min(keptBefore, keepScene->objects.size()); i < keepScene->objects.size(); ++i) {
-        ids.push_back(keepScene->objects[i]->instanceId());
-    }
+    forOtherScenes([&](const Scene& s) {
+        for (const auto& g : s.objects) {
+            if (elsewhereBefore.count(g->GetInstanceID()) == 0) {
+                ids.push_back(g->instanceId());
+            }
+        }
+    });
     for (InstanceId id : ids) {
         GameObject* g = ResolveObject(id);
         if (!g) {

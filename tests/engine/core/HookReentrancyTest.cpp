@@ -86,22 +86,32 @@ TEST(HookReentrancy, AChildThatDestroysItsParentFromOnDestroy) {
     world.Step(0.02f);
 }
 
-TEST(HookReentrancy, AnObjectKeptAcrossLoadsDuringASceneBuildStillWakes) {
-    std::vector<std::string> journal; // outlives the world, whose teardown still writes to it
-    World world;
-    world.RegisterBuildScene(1, {"Boot", nullptr, [&](Scene&, const std::shared_ptr<void>&) {
-                                     GameObject* keeper = GameObject::Create("keeper");
-                                     keeper->AddComponent<Recorder>(&journal, "keeper");
-                                     world.DontDestroyOnLoad(keeper);
-                                     GameObject::Create("local")->AddComponent<Recorder>(&journal, "local");
-                                 }});
-    world.LoadScene(1);
-    // The scene's own objects wake first, then those it sent on to the kept scene.
-    EXPECT_EQ(journal, (Lines{"local.Awake", "local.OnEnable", "keeper.Awake", "keeper.OnEnable"}));
-    journal.clear();
-    world.Step(0.01f);
-    EXPECT_EQ(journal, (Lines{"keeper.Start", "keeper.Update", "local.Start", "local.Update",
-                              "keeper.LateUpdate", "local.LateUpdate"}));
+TEST(HookReentrancy, AnObjectASceneBuildSendsToAnotherSceneStillWakes) {
+    // Kept across loads, or made under a parent of a scene already loaded.
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept across loads" : "under a parent elsewhere");
+        std::vector<std::string> journal; // outlives the world, whose teardown still writes to it
+        World world;
+        GameObject* canvas = GameObject::Create("canvas", world.CreateScene("Boot"));
+        world.RegisterBuildScene(1, {"Level", nullptr, [&](Scene&, const std::shared_ptr<void>&) {
+                                         GameObject* mover = GameObject::Create("mover");
+                                         mover->AddComponent<Recorder>(&journal, "mover");
+                                         if (kept) {
+                                             world.DontDestroyOnLoad(mover);
+                                         } else {
+                                             mover->transform()->SetParent(canvas->transform());
+                                         }
+                                         GameObject::Create("local")->AddComponent<Recorder>(&journal,
+                                                                                             "local");
+                                     }});
+        world.LoadScene(1);
+        // The scene's own objects wake first, then those it sent elsewhere.
+        EXPECT_EQ(journal, (Lines{"local.Awake", "local.OnEnable", "mover.Awake", "mover.OnEnable"}));
+        journal.clear();
+        world.Step(0.01f);
+        EXPECT_EQ(journal, (Lines{"mover.Start", "mover.Update", "local.Start", "local.Update",
+                                  "mover.LateUpdate", "local.LateUpdate"}));
+    }
 }
 
 TEST(HookReentrancy, AnAwakeThatDestroysItsOwnObjectWhileTheSceneWakes) {
