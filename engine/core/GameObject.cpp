@@ -61,24 +61,46 @@ void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
 
 void GameObject::RefreshActive() {
     const Transform* p = objectTransform.parent();
-    const bool now = selfActive && (!p || p->gameObject()->hierarchyActive);
+    // An object being destroyed stays inactive whatever its hooks do to it.
+    const bool now = !destroying && selfActive && (!p || p->gameObject()->hierarchyActive);
     World& world = World::Current();
+    // A hook may destroy this object or any other: look them up again by id.
+    const InstanceId self = instanceId();
     if (now != hierarchyActive) {
         hierarchyActive = now;
-        // Hooks may add components; walk by index.
-        for (size_t i = 0; i < components.size(); ++i) {
-            Component* c = components[i].get();
+        // Walk the components there now, by id: a hook may destroy one. Those
+        // a hook adds need no visit (AddComponent wakes them if due).
+        std::vector<InstanceId> ids;
+        for (const auto& c : components) {
+            ids.push_back(c->instanceId());
+        }
+        for (InstanceId id : ids) {
+            auto* c = static_cast<Component*>(Object::Resolve(id));
+            if (!c) {
+                continue;
+            }
             if (now) {
                 world.ActivateComponent(c);
             } else {
                 world.DeactivateComponent(c);
             }
+            if (Object::Resolve(self) != this) {
+                return;
+            }
+            if (hierarchyActive != now) {
+                break; // a hook flipped the object back; that call brought every component in line
+            }
         }
     }
-    // Children follow, parent first. A hook may have re-parented one: copy.
-    const std::vector<Transform*> kids = objectTransform.Children();
-    for (Transform* child : kids) {
-        child->gameObject()->RefreshActive();
+    // Children follow, parent first. A hook may have re-parented or destroyed one.
+    std::vector<InstanceId> kids;
+    for (Transform* child : objectTransform.Children()) {
+        kids.push_back(child->gameObject()->instanceId());
+    }
+    for (InstanceId id : kids) {
+        if (auto* child = static_cast<GameObject*>(Object::Resolve(id))) {
+            child->RefreshActive();
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -32,13 +33,9 @@ World::~World() {
     tearingDown = true;
     // Objects go with their hooks, newest scene first, kept objects last.
     for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
-        for (GameObject* root : (*it)->GetRootGameObjects()) {
-            DestroyGameObject(root);
-        }
+        DestroyRoots(it->get());
     }
-    for (GameObject* root : keepScene->GetRootGameObjects()) {
-        DestroyGameObject(root);
-    }
+    DestroyRoots(keepScene);
     scenes.clear();
     keepSceneOwned.reset();
     // Services go last, newest first: objects may talk to them while they go.
@@ -75,9 +72,18 @@ void World::RemoveSystem(int id) {
 }
 
 void World::RunSystems(FramePhase phase) {
-    for (size_t i = 0; i < systems.size(); ++i) {
-        if (systems[i].phase == phase) {
-            auto fn = systems[i].fn;
+    // A system may add or remove systems (itself too): run those of the phase
+    // present now, each while it is still there.
+    std::vector<int> ids;
+    for (const System& s : systems) {
+        if (s.phase == phase) {
+            ids.push_back(s.id);
+        }
+    }
+    for (int id : ids) {
+        auto it = std::find_if(systems.begin(), systems.end(), [id](const System& s) { return s.id == id; });
+        if (it != systems.end()) {
+            auto fn = it->fn;
             fn();
         }
     }
@@ -189,7 +195,11 @@ void World::ActivateComponent(Component* c) {
     }
     if (!c->awoken) {
         c->awoken = true;
+        const InstanceId id = c->instanceId();
         c->Awake();
+        if (Object::Resolve(id) != c) {
+            return; // Awake destroyed it
+        }
     }
     if (c->isEnabled && !c->enabledCalled && c->owner && c->owner->activeInHierarchy() && !c->destroying) {
         c->enabledCalled = true;
@@ -198,11 +208,12 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::DeactivateComponent(Component* c) {
+    const uint64_t key = c->GetInstanceID(); // OnDisable may destroy c
     if (c->enabledCalled) {
         c->enabledCalled = false;
         c->OnDisable();
     }
-    CoroutineScheduler::Get().StopAll(c->GetInstanceID());
+    CoroutineScheduler::Get().StopAll(key);
 }
 
 // Destruction -----------------------------------------------------------------
@@ -234,10 +245,19 @@ void World::FlushDestroyQueue() {
 }
 
 namespace {
-void CleanUp(Component* c) {
-    const uint64_t owner = c->GetInstanceID();
-    CoroutineScheduler::Get().StopAll(owner);
-    DelayedCalls::Get().CancelAll(owner);
+void CleanUp(uint64_t componentKey) {
+    CoroutineScheduler::Get().StopAll(componentKey);
+    DelayedCalls::Get().CancelAll(componentKey);
+}
+GameObject* ResolveObject(InstanceId id) {
+    return static_cast<GameObject*>(Object::Resolve(id));
+}
+std::vector<InstanceId> ComponentIds(const GameObject* g) {
+    std::vector<InstanceId> ids;
+    for (const auto& c : g->Components()) {
+        ids.push_back(c->instanceId());
+    }
+    return ids;
 }
 } // namespace
 
@@ -252,32 +272,69 @@ void World::DestroyGameObject(GameObject* g) {
         x->destroying = true;
         ids.push_back(x->instanceId());
     }
-    for (GameObject* x : subtree) {
-        if (x->hierarchyActive) {
-            x->hierarchyActive = false;
-            for (size_t i = 0; i < x->components.size(); ++i) {
-                DeactivateComponent(x->components[i].get());
+    // Hooks may destroy any object, an ancestor of this one included (which
+    // takes this subtree with it), so every object is looked up again by id
+    // after each hook.
+    for (InstanceId id : ids) {
+        GameObject* x = ResolveObject(id);
+        if (!x || !x->hierarchyActive) {
+            continue;
+        }
+        x->hierarchyActive = false;
+        for (InstanceId cid : ComponentIds(x)) {
+            if (auto* c = static_cast<Component*>(Object::Resolve(cid))) {
+                DeactivateComponent(c);
             }
         }
     }
-    for (GameObject* x : subtree) {
-        for (size_t i = 0; i < x->components.size(); ++i) {
+    for (InstanceId id : ids) {
+        for (size_t i = 0;; ++i) {
+            GameObject* x = ResolveObject(id);
+            if (!x || i >= x->components.size()) {
+                break;
+            }
             Component* c = x->components[i].get();
             if (c->destroying) {
                 continue;
             }
             c->destroying = true;
+            const InstanceId cid = c->instanceId();
             if (c->awoken) {
                 c->OnDestroy();
             }
-            CleanUp(c);
-            c->disposables.Dispose();
+            CleanUp(cid.Packed());
+            if (Object::Resolve(cid) == c) {
+                c->disposables.Dispose();
+            }
         }
     }
-    g->objectTransform.DetachFromParent();
+    // Children go before their parents; each leaves its parent's child list
+    // first, as a hook may have moved it under an object that stays.
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-        auto* x = static_cast<GameObject*>(Object::Resolve(*it));
-        if (x && x->ownerScene) {
+        GameObject* x = ResolveObject(*it);
+        if (!x) {
+            continue;
+        }
+        // Children still here were made or moved under it by a hook: those not
+        // already going go with it, the others are let go (never left pointing
+        // at a freed parent).
+        std::vector<InstanceId> left;
+        for (Transform* t : x->objectTransform.Children()) {
+            left.push_back(t->gameObject()->instanceId());
+        }
+        for (InstanceId id : left) {
+            if (GameObject* k = ResolveObject(id); k && k->destroying) {
+                k->objectTransform.DetachFromParent();
+            } else if (k) {
+                DestroyGameObject(k);
+            }
+        }
+        x = ResolveObject(*it);
+        if (!x) {
+            continue;
+        }
+        x->objectTransform.DetachFromParent();
+        if (x->ownerScene) {
             auto owned = x->ownerScene->Release(x);
             owned.reset();
         }
@@ -289,14 +346,19 @@ void World::DestroyComponent(Component* c) {
         return;
     }
     c->destroying = true;
+    // Its hooks may destroy its object, and it with it: check after each.
+    const InstanceId id = c->instanceId();
     if (c->enabledCalled) {
         c->enabledCalled = false;
         c->OnDisable();
     }
-    if (c->awoken) {
+    if (c->awoken && Object::Resolve(id) == c) {
         c->OnDestroy();
     }
-    CleanUp(c);
+    CleanUp(id.Packed());
+    if (Object::Resolve(id) != c) {
+        return;
+    }
     c->disposables.Dispose();
     if (GameObject* owner = c->owner) {
         auto& list = owner->components;
@@ -413,17 +475,19 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 void World::ProcessSceneRequests() {
     const int frame = Time::frameCount();
-    for (auto it = pendingUnloads.begin(); it != pendingUnloads.end();) {
-        if (it->requestFrame >= frame) {
-            ++it;
+    // Hooks run by an unload may ask for more unloads: take each request out first.
+    for (size_t i = 0; i < pendingUnloads.size();) {
+        if (pendingUnloads[i].requestFrame >= frame) {
+            ++i;
             continue;
         }
-        if (Scene* s = GetSceneByBuildIndex(it->buildIndex)) {
+        PendingUnload unload = std::move(pendingUnloads[i]);
+        pendingUnloads.erase(pendingUnloads.begin() + static_cast<std::ptrdiff_t>(i));
+        if (Scene* s = GetSceneByBuildIndex(unload.buildIndex)) {
             UnloadNow(s);
         }
-        it->op->progress = 1.0f;
-        it->op->isDone = true;
-        it = pendingUnloads.erase(it);
+        unload.op->progress = 1.0f;
+        unload.op->isDone = true;
     }
     for (auto it = pendingLoads.begin(); it != pendingLoads.end();) {
         if (it->requestFrame >= frame) {
@@ -462,6 +526,23 @@ Scene* World::BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<voi
     }
     scenes.push_back(std::make_unique<Scene>(def.name, buildIndex));
     Scene* scene = scenes.back().get();
+    // The build may send new objects on to other scenes (DontDestroyOnLoad, a
+    // parent elsewhere); their components were held back with the scene's and
+    // must wake with them. Note what the other scenes hold now.
+    std::unordered_set<uint64_t> elsewhereBefore;
+    auto forOtherScenes = [&](auto&& fn) {
+        for (const auto& s : scenes) {
+            if (s.get() != scene) {
+                fn(*s);
+            }
+        }
+        fn(*keepScene);
+    };
+    forOtherScenes([&](const Scene& s) {
+        for (const auto& g : s.objects) {
+            elsewhereBefore.insert(g->GetInstanceID());
+        }
+    });
     Scene* previousBuilding = buildingScene;
     buildingScene = scene;
     if (def.build) {
@@ -477,23 +558,44 @@ Scene* World::BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<voi
     for (const auto& g : scene->objects) {
         ids.push_back(g->instanceId());
     }
+    forOtherScenes([&](const Scene& s) {
+        for (const auto& g : s.objects) {
+            if (elsewhereBefore.count(g->GetInstanceID()) == 0) {
+                ids.push_back(g->instanceId());
+            }
+        }
+    });
     for (InstanceId id : ids) {
-        auto* g = static_cast<GameObject*>(Object::Resolve(id));
-        if (!g || !g->activeInHierarchy()) {
+        GameObject* g = ResolveObject(id);
+        if (!g) {
             continue;
         }
-        for (size_t i = 0; i < g->components.size(); ++i) {
-            ActivateComponent(g->components[i].get());
+        // A hook may destroy a component or this very object: go by id.
+        for (InstanceId cid : ComponentIds(g)) {
+            auto* c = static_cast<Component*>(Object::Resolve(cid));
+            if (!c || !c->owner->activeInHierarchy()) {
+                continue;
+            }
+            ActivateComponent(c);
         }
     }
     sceneLoaded.Invoke(scene);
     return scene;
 }
 
-void World::UnloadNow(Scene* scene) {
+void World::DestroyRoots(const Scene* scene) {
+    // A root's OnDestroy may destroy another root: go by id.
+    std::vector<InstanceId> roots;
     for (GameObject* root : scene->GetRootGameObjects()) {
-        DestroyGameObject(root);
+        roots.push_back(root->instanceId());
     }
+    for (InstanceId id : roots) {
+        DestroyGameObject(ResolveObject(id));
+    }
+}
+
+void World::UnloadNow(Scene* scene) {
+    DestroyRoots(scene);
     sceneUnloaded.Invoke(scene);
     auto it = std::find_if(scenes.begin(), scenes.end(), [scene](const auto& p) { return p.get() == scene; });
     if (activeScene == scene) {

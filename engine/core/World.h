@@ -200,6 +200,7 @@ private:
     void ProcessSceneRequests();
     Scene* BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<void> payload);
     void UnloadNow(Scene* scene);
+    void DestroyRoots(const Scene* scene);
     void DestroyGameObject(GameObject* g);
     void DestroyComponent(Component* c);
     void FlushDestroyQueue();

@@ -103,6 +103,12 @@ uint64_t CoroutineScheduler::StartChild(Coroutine::Handle parent, Coroutine::Han
     const uint64_t id = nextId++;
     entries.push_back({id, owner, child, parentId, false});
     Resume(id);
+    // The child may have stopped its caller (by handle, or by destroying the
+    // owner): the caller then stays suspended until it is swept, never resumed.
+    const int parentIndex = IndexOf(parentId);
+    if (parentIndex >= 0 && entries[static_cast<size_t>(parentIndex)].stopped) {
+        return id;
+    }
     const int index = IndexOf(id);
     if (index < 0 || entries[static_cast<size_t>(index)].stopped) {
         return 0;
@@ -151,15 +157,22 @@ void CoroutineScheduler::Finish(uint64_t id) {
 }
 
 void CoroutineScheduler::Stop(CoroutineHandle handle) {
-    const int index = IndexOf(handle.id);
-    if (index < 0) {
+    if (IndexOf(handle.id) < 0) {
         return;
     }
-    entries[static_cast<size_t>(index)].stopped = true;
-    // Children started by this sequence end with it.
-    for (auto& e : entries) {
-        if (e.parentId == handle.id && !e.stopped) {
-            Stop({e.id});
+    // Mark the sequence and the children it started, then sweep once: a sweep
+    // halfway would erase entries from under this walk.
+    std::vector<uint64_t> pending{handle.id};
+    while (!pending.empty()) {
+        const uint64_t id = pending.back();
+        pending.pop_back();
+        if (const int index = IndexOf(id); index >= 0) {
+            entries[static_cast<size_t>(index)].stopped = true;
+        }
+        for (const auto& e : entries) {
+            if (e.parentId == id && !e.stopped) {
+                pending.push_back(e.id);
+            }
         }
     }
     if (ticking == 0) {

@@ -94,3 +94,17 @@ TEST(FrameLoop, DeltaTimeIsTheFixedStepInsideFixedUpdate) {
     EXPECT_FLOAT_EQ(p->inFixed, 0.02f);
     EXPECT_FLOAT_EQ(p->inUpdate, 0.05f);
 }
+
+TEST(FrameLoop, ASystemThatRemovesItselfLeavesTheNextToRunThisFrame) {
+    World world;
+    std::vector<std::string> ran;
+    int once = 0;
+    once = world.AddSystem(engine::FramePhase::Render, [&] {
+        ran.emplace_back("once");
+        world.RemoveSystem(once);
+    });
+    world.AddSystem(engine::FramePhase::Render, [&] { ran.emplace_back("every"); });
+    world.Step(0.01f);
+    world.Step(0.01f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"once", "every", "every"}));
+}

@@ -91,6 +91,44 @@ TEST_F(TimedBehaviour, SequencesStopWhenTheObjectIsDeactivatedOrDestroyedOrByHan
     EXPECT_EQ(engine::CoroutineScheduler::Get().Count(), 0u);
 }
 
+TEST_F(TimedBehaviour, ACallerStoppedByTheChildItAwaitsDoesNotCarryOn) {
+    // The child ends its caller before its first wait: by handle, or by
+    // destroying the object that runs them both.
+    struct Host : engine::Component {
+        std::vector<std::string>* out = nullptr;
+        engine::CoroutineHandle self;
+        bool destroyOwner = false;
+        Coroutine Child() {
+            if (destroyOwner) {
+                engine::Object::DestroyImmediate(gameObject());
+            } else {
+                StopCoroutine(self);
+            }
+            co_return;
+        }
+        Coroutine Caller(std::vector<std::string>* sink) {
+            co_await Child();
+            sink->emplace_back("caller went on");
+            co_await engine::NextFrame{};
+            sink->emplace_back("caller resumed");
+        }
+    };
+    for (const bool destroyOwner : {false, true}) {
+        SCOPED_TRACE(destroyOwner ? "owner destroyed" : "stopped by handle");
+        std::vector<std::string> out;
+        auto* host = GameObject::Create("host")->AddComponent<Host>();
+        host->destroyOwner = destroyOwner;
+        // The handle is known only once Start returns; stop it from a delayed first step instead.
+        host->self = host->StartCoroutine([](Host* h, std::vector<std::string>* sink) -> Coroutine {
+            co_await engine::NextFrame{};
+            co_await h->Caller(sink);
+        }(host, &out));
+        Frames(2);
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(engine::CoroutineScheduler::Get().Count(), 0u);
+    }
+}
+
 TEST_F(TimedBehaviour, AnInactiveObjectCannotStartASequence) {
     engine::LogCapture log;
     runner->gameObject()->SetActive(false);
