@@ -81,7 +81,9 @@ float Random::value() {
 }
 
 float Random::Range(float min, float max) {
-    return min + (max - min) * value();
+    // Rounding can carry min + span * 1 just past max; the range is inclusive, never beyond.
+    const float v = min + (max - min) * value();
+    return min <= max ? Mathf::Clamp(v, min, max) : Mathf::Clamp(v, max, min);
 }
 
 Vector3 Random::insideUnitSphere() {
