@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/app/GlShader.h"
 #include "engine/app/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -49,23 +50,6 @@ struct PackedVertex {
     float color[4];
 };
 
-GLuint Compile(GLenum type, const std::string& source) {
-    GLuint s = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-        Log::Error(Format("Shader compile failed: {0}", log));
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 } // namespace
 
 Renderer::~Renderer() = default;
@@ -96,23 +80,9 @@ bool Renderer::EnsureGl() {
     gl = std::make_unique<Gl>();
     glGeneration = window->contextGeneration();
     const std::string header = Shaders::Header(Shaders::Dialect::Glsl330);
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + Shaders::kLitVertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + Shaders::kLitFragment);
-    if (!vs || !fs) {
-        return false;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof(log), nullptr, log);
-        Log::Error(Format("Shader link failed: {0}", log));
+    const GLuint p =
+        BuildShaderProgram(header + Shaders::kLitVertex, header + Shaders::kLitFragment, "scene");
+    if (!p) {
         return false;
     }
     gl->program = p;
@@ -123,7 +93,7 @@ bool Renderer::EnsureGl() {
         const std::string es = Shaders::Header(Shaders::Dialect::GlslEs300);
         for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER, Shaders::kLitVertex},
                                            std::pair{GL_FRAGMENT_SHADER, Shaders::kLitFragment}}) {
-            if (GLuint s = Compile(static_cast<GLenum>(type), es + source)) {
+            if (GLuint s = CompileShader(static_cast<GLenum>(type), es + source, "scene (GLSL ES)")) {
                 glDeleteShader(s);
             }
         }

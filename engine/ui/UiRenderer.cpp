@@ -1,5 +1,6 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/app/GlShader.h"
 #include "engine/app/Window.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -125,24 +126,10 @@ private:
         textures.clear();
         program = 0;
         generation = window.contextGeneration();
-        const GLuint vs = Compile(GL_VERTEX_SHADER);
-        const GLuint fs = Compile(GL_FRAGMENT_SHADER);
-        if (!vs || !fs) {
-            return;
-        }
-        GLuint p = glCreateProgram();
-        glAttachShader(p, vs);
-        glAttachShader(p, fs);
-        glLinkProgram(p);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(p, sizeof log, nullptr, log);
-            Log::Error(Format("The UI shader did not link: {0}", log));
-            glDeleteProgram(p);
+        const bool es = !epoxy_is_desktop_gl();
+        const GLuint p =
+            BuildShaderProgram(UiRenderer::ShaderSource(true, es), UiRenderer::ShaderSource(false, es), "UI");
+        if (!p) {
             return;
         }
         program = p;
@@ -166,24 +153,6 @@ private:
             2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
             reinterpret_cast<void*>(offsetof(UiVertex, r))); // NOLINT(performance-no-int-to-ptr)
         glBindVertexArray(0);
-    }
-
-    GLuint Compile(GLenum kind) {
-        const std::string source = UiRenderer::ShaderSource(kind == GL_VERTEX_SHADER, !epoxy_is_desktop_gl());
-        const char* text = source.c_str();
-        GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &text, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            Log::Error(Format("A UI shader did not compile: {0}", log));
-            glDeleteShader(s);
-            return 0;
-        }
-        return s;
     }
 
     GLuint TextureName(const std::shared_ptr<Texture>& texture) {
