@@ -7,25 +7,88 @@
 
 namespace engine {
 
+namespace {
+// Exact comparison: a setter called with the value already held (layout code
+// does so every frame) must not dirty the subtree.
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+} // namespace
+
+void Transform::MarkWorldDirty() {
+    worldDirty = true;
+    ++version;
+    for (Transform* c : children) {
+        c->MarkWorldDirty();
+    }
+}
+
+void Transform::UpdateWorldCache() const {
+    if (!worldDirty) {
+        return;
+    }
+    const Matrix4x4 local = Matrix4x4::TRS(lPosition, lRotation, lScale);
+    if (parentTransform) {
+        parentTransform->UpdateWorldCache();
+        wMatrix = parentTransform->wMatrix * local;
+        wPosition = parentTransform->wMatrix.MultiplyPoint(lPosition);
+        wRotation = (parentTransform->wRotation * lRotation).normalized();
+        wScale = Vector3::Scale(parentTransform->wScale, lScale);
+    } else {
+        wMatrix = local;
+        wPosition = lPosition;
+        wRotation = lRotation;
+        wScale = lScale;
+    }
+    worldDirty = false;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    if (!Same(p, lPosition)) {
+        lPosition = p;
+        MarkWorldDirty();
+    }
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+    const Quaternion n = q.normalized();
+    if (!Same(n, lRotation)) {
+        lRotation = n;
+        MarkWorldDirty();
+    }
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (!Same(s, lScale)) {
+        lScale = s;
+        MarkWorldDirty();
+    }
+}
+
 Vector3 Transform::position() const {
-    return parentTransform ? parentTransform->TransformPoint(lPosition) : lPosition;
+    UpdateWorldCache();
+    return wPosition;
 }
 
 void Transform::SetPosition(Vector3 p) {
-    lPosition = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
+    SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
-    return parentTransform ? (parentTransform->rotation() * lRotation).normalized() : lRotation;
+    UpdateWorldCache();
+    return wRotation;
 }
 
 void Transform::SetRotation(Quaternion q) {
-    lRotation = parentTransform ? (Quaternion::Inverse(parentTransform->rotation()) * q).normalized()
-                                : q.normalized();
+    SetLocalRotation(parentTransform ? Quaternion::Inverse(parentTransform->rotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {
-    return parentTransform ? Vector3::Scale(parentTransform->lossyScale(), lScale) : lScale;
+    UpdateWorldCache();
+    return wScale;
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -36,8 +99,7 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 p = lRotation * Vector3::Scale(local, lScale) + lPosition;
-    return parentTransform ? parentTransform->TransformPoint(p) : p;
+    return localToWorldMatrix().MultiplyPoint(local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -47,9 +109,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {safeDiv(unrotated.x, lScale.x), safeDiv(unrotated.y, lScale.y), safeDiv(unrotated.z, lScale.z)};
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(lPosition, lRotation, lScale);
-    return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    UpdateWorldCache();
+    return wMatrix;
 }
 
 void Transform::DetachFromParent() {
@@ -93,8 +155,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         const Vector3 ps = parentTransform ? parentTransform->lossyScale() : Vector3::one();
         auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : v; };
-        lScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        SetLocalScale(
+            {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
+    MarkWorldDirty();
     go->RefreshActive();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent.
-// World values are composed on demand from the parent chain (hierarchies here
-// are shallow). Children are kept in sibling order.
+// World values (position, rotation, lossy scale, local-to-world matrix) are
+// cached: a change to this transform or to any ancestor marks the subtree
+// dirty, and the next query recomposes from the parent's cached values.
+// Children are kept in sibling order.
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +22,13 @@ public:
     GameObject* gameObject() const { return owner; }
 
     Vector3 localPosition() const { return lPosition; }
-    void SetLocalPosition(Vector3 p) { lPosition = p; }
+    void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return lRotation; }
-    void SetLocalRotation(Quaternion q) { lRotation = q.normalized(); }
+    void SetLocalRotation(Quaternion q);
     Vector3 localScale() const { return lScale; }
-    void SetLocalScale(Vector3 s) { lScale = s; }
+    void SetLocalScale(Vector3 s);
     Vector3 localEulerAngles() const { return lRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { lRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -43,16 +46,21 @@ public:
 
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
     /// Rotates by Euler angles in local space.
-    void Rotate(Vector3 eulerDegrees) {
-        lRotation = (lRotation * Quaternion::Euler(eulerDegrees)).normalized();
-    }
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(lRotation * Quaternion::Euler(eulerDegrees)); }
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
-    Matrix4x4 localToWorldMatrix() const;
+    /// Cached; valid until this transform or an ancestor changes.
+    const Matrix4x4& localToWorldMatrix() const;
+
+    /// Changes whenever this transform's world pose may have changed (its own
+    /// change or an ancestor's), so systems that mirror poses elsewhere (the
+    /// physics world) can skip transforms that did not move since they last
+    /// read them. Compare for equality only.
+    uint32_t worldVersion() const { return version; }
 
     Transform* parent() const { return parentTransform; }
     /// Re-parents; with worldPositionStays the world pose is kept.
@@ -73,6 +81,9 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    /// Marks this subtree's world cache stale and moves every version in it.
+    void MarkWorldDirty();
+    void UpdateWorldCache() const;
 
     GameObject* owner;
     Transform* parentTransform = nullptr;
@@ -80,6 +91,13 @@ private:
     Vector3 lPosition{};
     Quaternion lRotation{};
     Vector3 lScale{1, 1, 1};
+
+    mutable bool worldDirty = true;
+    uint32_t version = 1;
+    mutable Vector3 wPosition{};
+    mutable Quaternion wRotation{};
+    mutable Vector3 wScale{1, 1, 1};
+    mutable Matrix4x4 wMatrix{};
 };
 
 } // namespace engine

@@ -36,3 +36,54 @@ TEST(Transform, TheLastSiblingIsLastInOrder) {
     EXPECT_EQ(root->transform()->GetChild(0), c->transform());
     EXPECT_EQ(root->transform()->Find("b"), b->transform());
 }
+
+TEST(Transform, CachedWorldPosesFollowEveryChangeOfAnAncestor) {
+    engine::World world;
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root->transform());
+    GameObject* leaf = GameObject::Create("leaf", mid->transform());
+    mid->transform()->SetLocalPosition({0, 0, 1});
+    leaf->transform()->SetLocalPosition({0, 0, 1});
+    engine::Transform* t = leaf->transform();
+    EXPECT_EQ(t->position(), Vector3(0, 0, 2)); // fills the cache
+
+    // Each change reaches the leaf through the cache: position, rotation, scale, re-parenting.
+    root->transform()->SetPosition({5, 0, 0});
+    EXPECT_EQ(t->position(), Vector3(5, 0, 2));
+    root->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(t->position(), Vector3(7, 0, 0));
+    EXPECT_EQ(t->forward(), Vector3::right());
+    mid->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_EQ(t->position(), Vector3(8, 0, 0));
+    EXPECT_EQ(t->lossyScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(t->localToWorldMatrix().MultiplyPoint({0, 0, 1}), Vector3(10, 0, 0));
+    GameObject* other = GameObject::Create("other");
+    other->transform()->SetPosition({0, 3, 0});
+    mid->transform()->SetParent(other->transform(), false);
+    EXPECT_EQ(t->position(), Vector3(0, 3, 3));
+}
+
+TEST(Transform, TheWorldVersionChangesWithAnAncestorAndNotForTheSameValue) {
+    engine::World world;
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent->transform());
+    GameObject* sibling = GameObject::Create("s");
+    const uint32_t before = child->transform()->worldVersion();
+    (void)child->transform()->position();
+
+    parent->transform()->SetLocalPosition({1, 0, 0});
+    const uint32_t moved = child->transform()->worldVersion();
+    EXPECT_NE(moved, before);
+    parent->transform()->SetLocalPosition({1, 0, 0});
+    child->transform()->SetLocalRotation(child->transform()->localRotation());
+    EXPECT_EQ(child->transform()->worldVersion(), moved);
+
+    // Two changes before anyone reads still leave the version changed since the last read.
+    parent->transform()->SetLocalPosition({2, 0, 0});
+    parent->transform()->SetLocalPosition({3, 0, 0});
+    EXPECT_NE(child->transform()->worldVersion(), moved);
+    EXPECT_EQ(child->transform()->position(), Vector3(3, 0, 0));
+    const uint32_t unrelated = sibling->transform()->worldVersion();
+    parent->transform()->SetLocalPosition({4, 0, 0});
+    EXPECT_EQ(sibling->transform()->worldVersion(), unrelated);
+}
