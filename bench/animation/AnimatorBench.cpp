@@ -4,13 +4,13 @@
 #include "bench/common/AllocationCounter.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorSystem.h"
-#include "engine/animation/CharacterRig.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenRunner.h"
+#include "game/art/CharacterRig.h"
 
 #include <benchmark/benchmark.h>
 
