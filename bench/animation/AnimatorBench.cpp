@@ -67,7 +67,8 @@ void BM_TweenFrame(benchmark::State& state) {
         Tweens::DOMoveY(g->transform(), 1.0f, 0.8f).SetLoops(-1, LoopType::Yoyo);
         Tweens::DOLocalRotate(g->transform(), {0, 360, 0}, 2.0f, RotateMode::FastBeyond360).SetLoops(-1);
         Tweens::DOPunchScale(g->transform(), {0.2f, 0.2f, 0.2f}, 0.5f).SetLoops(-1);
-        Tweens::To<float>([&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 1.0f)
+        Tweens::To<float>(
+            g, [&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 1.0f)
             .SetLoops(-1, LoopType::Yoyo);
     }
     world.Step(kFrame); // tweens made in a frame first move on the next
