@@ -112,9 +112,9 @@ TweenHandle AxisTween(const char* what, Transform* t, float end, float duration,
         return {};
     }
     auto core = ForTarget<detail::ValueTween<float>>(t->gameObject(), duration);
-    auto [read, write] = Accessors(t, get, set);
-    core->getter = [read, axis] { return read()[axis]; };
-    core->setter = [read, write, axis](float v) {
+    auto [readVector, writeVector] = Accessors(t, get, set);
+    core->getter = [read = readVector, axis] { return read()[axis]; };
+    core->setter = [read = readVector, write = writeVector, axis](float v) {
         Vector3 p = read();
         p[axis] = v;
         write(p);
