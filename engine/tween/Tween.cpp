@@ -112,12 +112,17 @@ TweenHandle AxisTween(const char* what, Transform* t, float end, float duration,
         return {};
     }
     auto core = ForTarget<detail::ValueTween<float>>(t->gameObject(), duration);
-    auto [readVector, writeVector] = Accessors(t, get, set);
-    core->getter = [read = readVector, axis] { return read()[axis]; };
-    core->setter = [read = readVector, write = writeVector, axis](float v) {
-        Vector3 p = read();
-        p[axis] = v;
-        write(p);
+    const Ref<GameObject> object(t->gameObject());
+    core->getter = [object, get, axis] {
+        GameObject* g = object.get();
+        return g ? std::invoke(get, *g->transform())[axis] : 0.0f;
+    };
+    core->setter = [object, get, set, axis](float v) {
+        if (GameObject* g = object.get()) {
+            Vector3 p = std::invoke(get, *g->transform());
+            p[axis] = v;
+            std::invoke(set, *g->transform(), p);
+        }
     };
     core->end = end;
     return Register(core);
