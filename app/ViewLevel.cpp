@@ -1,8 +1,6 @@
 #include "app/ViewLevel.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/animation/CharacterRig.h"
-#include "engine/animation/PetRig.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
 #include "engine/audio/AudioClip.h"
@@ -23,11 +21,9 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Canvas2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/art/Art.h"
-#include "engine/render/art/Canvas2D.h"
-#include "engine/render/art/UiIcons.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -35,6 +31,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/art/Art.h"
+#include "game/art/CharacterRig.h"
+#include "game/art/PetRig.h"
 #include "game/content/LevelScenes.h"
 
 #include <algorithm>
@@ -51,7 +50,7 @@ enum class Pose { Idle, Run, Attack, Tremble, Victory, Die };
 // Drives one showcase character's animators: a pose held, attacks repeated.
 class ShowcaseAnimator : public Component {
 public:
-    art::CharacterModel model;
+    CharacterModel model;
     Animator* alive = nullptr;
     Animator* dead = nullptr;
     Pose pose = Pose::Idle;
@@ -234,7 +233,7 @@ protected:
         timer -= Time::deltaTime();
         if (timer <= 0.0f) {
             timer = interval;
-            GameObject* f = art::BuildFootprint();
+            GameObject* f = Art::BuildFootprint();
             const Vector3 right = transform()->right();
             const Vector3 p = transform()->position() + right * (left ? -0.13f : 0.13f);
             f->transform()->SetPosition({p.x, 0.01f, p.z});
@@ -330,7 +329,7 @@ void BuildYard(int level) {
     for (int i = 0; i < 2; ++i) {
         const Vector3 at = i == 0 ? Vector3{4.0f, 0.02f, -1.5f} : Vector3{-6.0f, 0.02f, 10.0f};
         Prop("Vent", PropShape::Disc, at, {1.3f, 1, 1.3f}, {1, 1, 1, 1}, "hole", 0, false);
-        GameObject* shaft = art::BuildLightShaft(2.6f);
+        GameObject* shaft = Art::BuildLightShaft(2.6f);
         shaft->transform()->SetPosition(at);
         shaft->transform()->SetLocalScale({1.2f, 1, 1.2f});
         shaft = shaft->transform()->GetChild(0)->gameObject();
@@ -340,11 +339,11 @@ void BuildYard(int level) {
 
 ShowcaseAnimator* MakeCharacter(const std::string& name, Vector3 pos, float yaw, int skin, int hat, Pose pose,
                                 float phase) {
-    art::CharacterModel model = art::BuildCharacter(name);
+    CharacterModel model = Art::BuildCharacter(name);
     model.root->transform()->SetPosition(pos);
     model.root->transform()->SetEulerAngles({0, yaw, 0});
-    art::ApplySkin(model, skin);
-    art::ShowHat(model, hat);
+    Art::ApplySkin(model, skin);
+    Art::ShowHat(model, hat);
     auto* show = model.root->AddComponent<ShowcaseAnimator>();
     show->model = model;
     show->alive = model.alive->AddComponent<Animator>();
@@ -419,17 +418,17 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Tran
 
     // Every skin, hats in turn, each pose in turn, in rows facing the camera.
     const Pose poses[] = {Pose::Idle, Pose::Run, Pose::Attack, Pose::Tremble, Pose::Victory, Pose::Die};
-    for (int i = 0; i < art::kSkinCount; ++i) {
+    for (int i = 0; i < Art::kSkinCount; ++i) {
         const int row = i / 6, col = i % 6;
         const Vector3 pos =
             at({-4.6f + static_cast<float>(col) * 1.85f, 0.5f, -1.0f - static_cast<float>(row) * 2.1f});
-        const int hat = i % (art::kHatCount + 1) - 1;
-        MakeCharacter(art::SkinName(i), pos, 180.0f + (col - 2.5f) * 8.0f, i, hat, poses[(i + row) % 6],
+        const int hat = i % (Art::kHatCount + 1) - 1;
+        MakeCharacter(Art::SkinName(i), pos, 180.0f + (col - 2.5f) * 8.0f, i, hat, poses[(i + row) % 6],
                       i * 0.37f);
     }
     // Pets next to the front row.
-    for (int i = 0; i < art::kPetCount; ++i) {
-        GameObject* pet = art::BuildPet(i);
+    for (int i = 0; i < Art::kPetCount; ++i) {
+        GameObject* pet = Art::BuildPet(i);
         const Vector3 p = at({-4.6f + static_cast<float>(i) * 1.85f + 0.75f, 0.0f, -6.9f}, 0.35f);
         pet->transform()->SetPosition({p.x, 0.0f, p.z});
         pet->transform()->SetLocalScale(Vector3::one() * 1.5f);
@@ -440,11 +439,11 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Tran
         show->mode = i % 3;
     }
     // Every pickup, floating and turning.
-    const art::PickupKind kinds[] = {art::PickupKind::Coin,         art::PickupKind::Key,
-                                     art::PickupKind::Speed,        art::PickupKind::Invisible,
-                                     art::PickupKind::ReduceDetect, art::PickupKind::Rainbow};
+    const Art::PickupKind kinds[] = {Art::PickupKind::Coin,         Art::PickupKind::Key,
+                                     Art::PickupKind::Speed,        Art::PickupKind::Invisible,
+                                     Art::PickupKind::ReduceDetect, Art::PickupKind::Rainbow};
     for (int i = 0; i < 6; ++i) {
-        GameObject* p = art::BuildPickup(kinds[i]);
+        GameObject* p = Art::BuildPickup(kinds[i]);
         p->transform()->SetPosition(at({-4.6f + static_cast<float>(i) * 1.85f, 0.6f, 3.2f}, 0.3f));
         auto* f = p->AddComponent<Floater>();
         f->phase = static_cast<float>(i) * 0.6f;
@@ -454,21 +453,21 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Tran
     ShowcaseAnimator* seeker = MakeCharacter("Seeker", at({2.5f, 0.5f, 7.0f}), 180, 1, 2, Pose::Idle, 0);
     seeker->model.fovMeshFilter->gameObject()->SetActive(true);
     auto* sweep = seeker->model.fovMeshFilter->gameObject()->AddComponent<ViewConeSweep>();
-    sweep->filter = seeker->model.fovMeshFilter;
+    sweep->filter = seeker->model.fovMeshFilter.get();
     ShowcaseAnimator* wary = MakeCharacter("Wary", at({-7.5f, 0.5f, 1.5f}), 120, 9, 3, Pose::Idle, 0.5f);
     wary->model.suspicion->gameObject()->SetActive(true);
     // An invisible player's outline look, hat included; tongue and shadow hidden.
     ShowcaseAnimator* ghost = MakeCharacter("Invisible", at({-1.0f, 0.5f, 6.6f}), 160, 4, 4, Pose::Run, 0.1f);
-    ghost->model.body->materials = art::BodyOutlineMaterials();
-    ghost->model.hats[4]->GetComponent<MeshRenderer>()->materials = art::HatOutlineMaterials();
+    ghost->model.body->materials = Art::BodyOutlineMaterials();
+    ghost->model.hats[4]->GetComponent<MeshRenderer>()->materials = Art::HatOutlineMaterials();
     ghost->model.tongue->SetActive(false);
     ghost->model.shadow->SetActive(false);
     const Vector3 alertAt = at({7.5f, 0.5f, -1.0f});
     ShowcaseAnimator* alert = MakeCharacter("Alert", alertAt, 240, 16, -1, Pose::Run, 0.2f);
-    alert->model.suspicion->sprite = art::SuspicionTexture(true);
+    alert->model.suspicion->sprite = Art::SuspicionTexture(true);
     alert->model.suspicion->gameObject()->SetActive(true);
     alert->model.overSpeedFX->SetActive(true);
-    GameObject* puff = art::BuildSmokePuff();
+    GameObject* puff = Art::BuildSmokePuff();
     puff->transform()->SetPosition(alertAt + Vector3{0, -0.35f, 0.8f});
 
     // The player: skin 13, the crown, a puppy, leaving footprints.
@@ -485,7 +484,7 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Tran
     mover->footsteps->loop = true;
     mover->footsteps->volume = 0.6f;
     player->gameObject()->AddComponent<FootprintTrail>();
-    GameObject* pet = art::BuildPet(0);
+    GameObject* pet = Art::BuildPet(0);
     auto* petShow = pet->AddComponent<PetShow>();
     petShow->animator = pet->AddComponent<Animator>();
     petShow->animator->SetController(PetRig::Controller());
@@ -496,32 +495,32 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Tran
     *playerOut = player->transform();
 }
 
-art::PickupKind PickupArtFor(const std::string& kind) {
+Art::PickupKind PickupArtFor(const std::string& kind) {
     if (kind == "Key") {
-        return art::PickupKind::Key;
+        return Art::PickupKind::Key;
     }
     if (kind == "Speed") {
-        return art::PickupKind::Speed;
+        return Art::PickupKind::Speed;
     }
     if (kind == "Invisible") {
-        return art::PickupKind::Invisible;
+        return Art::PickupKind::Invisible;
     }
     if (kind == "ReduceDetectRange") {
-        return art::PickupKind::ReduceDetect;
+        return Art::PickupKind::ReduceDetect;
     }
     if (kind == "Panic") {
-        return art::PickupKind::Rainbow;
+        return Art::PickupKind::Rainbow;
     }
-    return art::PickupKind::Coin;
+    return Art::PickupKind::Coin;
 }
 
 // A rounded white panel that stretches without blurring its corners.
 std::shared_ptr<Sprite> PanelSprite() {
     static std::shared_ptr<Sprite> sprite = [] {
         auto tex = std::make_shared<Texture2D>(64, 64, Color::clear(), "Panel");
-        art::Canvas2D c(*tex);
+        Canvas2D c(*tex);
         c.RoundRect(1, 1, 63, 63, 22, Color::white());
-        auto s = art::AsSprite(tex);
+        auto s = Art::AsSprite(tex);
         s->borderLeft = s->borderRight = s->borderTop = s->borderBottom = 24;
         return s;
     }();
@@ -552,7 +551,7 @@ Image* Panel(Transform* parent, const std::string& name, Vector2 anchor, Vector2
 Image* Icon(Transform* parent, const TexturePtr& texture, Vector2 pos, float size) {
     GameObject* go = CreateUiObject("Icon", parent);
     auto* img = go->AddComponent<Image>();
-    img->sprite = art::AsSprite(texture);
+    img->sprite = Art::AsSprite(texture);
     img->preserveAspect = true;
     img->raycastTarget = false;
     PlaceUi(go, {0, 0}, pos, {size, size});
@@ -592,17 +591,17 @@ void BuildHud(int level) {
     stick->AddComponent<OnScreenJoystick>();
     const Color glass{1, 1, 1, 0.88f};
     Image* gold = Panel(root, "Gold", {0, 1}, {28, -28}, {330, 104}, glass);
-    Icon(gold->transform(), art::CurrencyIcon(art::Currency::Gold), {10, 8}, 88);
+    Icon(gold->transform(), Art::CurrencyIcon(Art::Currency::Gold), {10, 8}, 88);
     Label(gold->transform(), "1250", {0, 0}, {104, 0}, {210, 104}, 56, TextAnchor::MiddleLeft);
     Image* keys = Panel(root, "Keys", {1, 1}, {-28, -28}, {250, 104}, glass);
-    Icon(keys->transform(), art::CurrencyIcon(art::Currency::Key), {10, 8}, 88);
+    Icon(keys->transform(), Art::CurrencyIcon(Art::Currency::Key), {10, 8}, 88);
     Label(keys->transform(), "3", {0, 0}, {110, 0}, {120, 104}, 56, TextAnchor::MiddleLeft);
     Label(root, Format("关卡 {0}", level), {0.5f, 1}, {0, -160}, {600, 110}, 80);
     Image* role = Panel(root, "Role", {0.5f, 1}, {0, -286}, {360, 92}, Color{0.36f, 0.62f, 1.0f, 0.92f});
     Label(role->transform(), "躲藏者", {0, 0}, {0, 0}, {360, 92}, 52);
 
     const char* names[3] = {"商店", "皮肤", "宠物"};
-    const TexturePtr icons[3] = {art::HatIcon(1), art::SkinIcon(13), art::PetIcon(0)};
+    const TexturePtr icons[3] = {Art::HatIcon(1), Art::SkinIcon(13), Art::PetIcon(0)};
     for (int i = 0; i < 3; ++i) {
         Image* b =
             Panel(root, names[i], {0.5f, 0}, {static_cast<float>(i - 1) * 250.0f, 300}, {210, 210}, glass);
@@ -694,7 +693,7 @@ int RunViewLevel(int level, const ViewOptions& options) {
             }
             // The level's own pickups, on their markers.
             for (const auto& p : data.collectiblePositions) {
-                GameObject* g = art::BuildPickup(PickupArtFor(p.kind));
+                GameObject* g = Art::BuildPickup(PickupArtFor(p.kind));
                 g->transform()->SetPosition(p.position + Vector3{0, 0.7f, 0});
                 g->AddComponent<Floater>()->baseY = 0.7f;
             }

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/Light.h"
-#include "engine/render/art/Art.h"
+#include "game/art/Art.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,12 +40,12 @@ void BuildLevel(int characters) {
         AddProp({x, 1.7f, z + 4}, {1.9f, 1.7f, 1.9f}, PropShape::Sphere, "tree");
     }
     for (int i = 0; i < characters; ++i) {
-        art::CharacterModel c = art::BuildCharacter("Character");
+        CharacterModel c = Art::BuildCharacter("Character");
         const int column = i % 6, row = i / 6;
         c.root->transform()->SetPosition(
             {static_cast<float>(column) * 1.8f - 5, 0.5f, static_cast<float>(row) * 2 - 4});
-        art::ApplySkin(c, i % art::kSkinCount);
-        art::ShowHat(c, i % (art::kHatCount + 1) - 1);
+        Art::ApplySkin(c, i % Art::kSkinCount);
+        Art::ShowHat(c, i % (Art::kHatCount + 1) - 1);
         if (i < 3) {
             c.fovMeshFilter->gameObject()->SetActive(true);
             std::vector<Vector3> v(52);
@@ -62,8 +62,8 @@ void BuildLevel(int characters) {
         }
     }
     for (int i = 0; i < 6; ++i) {
-        art::BuildPet(i)->transform()->SetPosition({static_cast<float>(i) * 1.8f - 5, 0, -7});
-        art::BuildPickup(static_cast<art::PickupKind>(i))
+        Art::BuildPet(i)->transform()->SetPosition({static_cast<float>(i) * 1.8f - 5, 0, -7});
+        Art::BuildPickup(static_cast<Art::PickupKind>(i))
             ->transform()
             ->SetPosition({static_cast<float>(i) * 1.8f - 5, 0.6f, 3});
     }

@@ -43,7 +43,7 @@ int Animator::StringToHash(std::string_view name) {
     return std::bit_cast<int32_t>(h);
 }
 
-void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+void Animator::ReleaseBones() {
     for (const Bone& b : boneRefs) {
         if (GameObject* g = b.object.get()) {
             g->transform()->SetLocalPosition(b.restPosition);
@@ -52,6 +52,10 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         }
     }
     boneRefs.clear();
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    ReleaseBones();
     bound = false;
     ctrl = std::move(controller);
     warned.clear();
@@ -73,14 +77,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::Rebind() {
-    for (const Bone& b : boneRefs) {
-        if (GameObject* g = b.object.get()) {
-            g->transform()->SetLocalPosition(b.restPosition);
-            g->transform()->SetLocalRotation(b.restRotation);
-            g->transform()->SetLocalScale(b.restScale);
-        }
-    }
-    boneRefs.clear();
+    ReleaseBones();
     bound = true;
     if (!ctrl || !gameObject()) {
         return;
@@ -92,87 +89,21 @@ void Animator::Rebind() {
     }
 }
 
-int Animator::Index(int id, std::string_view name, bool boolLike, Type wanted) const {
-    const int index = ctrl ? ctrl->ParameterIndex(id) : -1;
+int Animator::Index(ParameterKey key, Type wanted) const {
+    const int index = ctrl ? ctrl->ParameterIndex(key.id) : -1;
     if (index >= 0) {
         const Type t = ctrl->parameters()[static_cast<size_t>(index)].type;
+        const bool boolLike = wanted == Type::Bool || wanted == Type::Trigger;
         if (t == wanted || (boolLike && (t == Type::Bool || t == Type::Trigger))) {
             return index;
         }
     }
-    if (warned.insert(id).second) {
+    if (warned.insert(key.id).second) {
         Log::Warning(Format("Animator {0}: parameter {1} does not exist or is of another type",
                             gameObject() ? gameObject()->name() : "",
-                            name.empty() ? Format("{0}", id) : name));
+                            key.name.empty() ? Format("{0}", key.id) : key.name));
     }
     return -1;
-}
-
-void Animator::SetBool(int id, bool value) {
-    if (int i = Index(id, {}, true, Type::Bool); i >= 0) {
-        params[static_cast<size_t>(i)].b = value;
-    }
-}
-void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Index(StringToHash(name), name, true, Type::Bool); i >= 0) {
-        params[static_cast<size_t>(i)].b = value;
-    }
-}
-bool Animator::GetBool(int id) const {
-    const int i = Index(id, {}, true, Type::Bool);
-    return i >= 0 && params[static_cast<size_t>(i)].b;
-}
-bool Animator::GetBool(std::string_view name) const {
-    const int i = Index(StringToHash(name), name, true, Type::Bool);
-    return i >= 0 && params[static_cast<size_t>(i)].b;
-}
-void Animator::SetFloat(int id, float value) {
-    if (int i = Index(id, {}, false, Type::Float); i >= 0) {
-        params[static_cast<size_t>(i)].f = value;
-    }
-}
-void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Index(StringToHash(name), name, false, Type::Float); i >= 0) {
-        params[static_cast<size_t>(i)].f = value;
-    }
-}
-float Animator::GetFloat(int id) const {
-    const int i = Index(id, {}, false, Type::Float);
-    return i >= 0 ? params[static_cast<size_t>(i)].f : 0.0f;
-}
-float Animator::GetFloat(std::string_view name) const {
-    const int i = Index(StringToHash(name), name, false, Type::Float);
-    return i >= 0 ? params[static_cast<size_t>(i)].f : 0.0f;
-}
-void Animator::SetInteger(int id, int value) {
-    if (int i = Index(id, {}, false, Type::Int); i >= 0) {
-        params[static_cast<size_t>(i)].i = value;
-    }
-}
-void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = Index(StringToHash(name), name, false, Type::Int); i >= 0) {
-        params[static_cast<size_t>(i)].i = value;
-    }
-}
-int Animator::GetInteger(int id) const {
-    const int i = Index(id, {}, false, Type::Int);
-    return i >= 0 ? params[static_cast<size_t>(i)].i : 0;
-}
-int Animator::GetInteger(std::string_view name) const {
-    const int i = Index(StringToHash(name), name, false, Type::Int);
-    return i >= 0 ? params[static_cast<size_t>(i)].i : 0;
-}
-void Animator::SetTrigger(int id) {
-    SetBool(id, true);
-}
-void Animator::SetTrigger(std::string_view name) {
-    SetBool(name, true);
-}
-void Animator::ResetTrigger(int id) {
-    SetBool(id, false);
-}
-void Animator::ResetTrigger(std::string_view name) {
-    SetBool(name, false);
 }
 
 void Animator::Play(int stateHash, float normalizedTime) {

@@ -25,6 +25,13 @@ namespace engine {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator : public Component {
+    /// A parameter's value (the field its type uses).
+    struct Param {
+        float f = 0.0f;
+        int i = 0;
+        bool b = false;
+    };
+
 public:
     /// 32-bit FNV-1a of the UTF-8 name, as a signed int: the same on every run and platform.
     static int StringToHash(std::string_view name);
@@ -34,26 +41,42 @@ public:
     /// Finds the bones again and takes their current local poses as the rest poses.
     void Rebind();
 
-    // Parameters, by name or by StringToHash(name). An unknown parameter logs a
-    // warning once per animator and name and is otherwise ignored (reads 0/false).
-    void SetBool(std::string_view name, bool value);
-    void SetBool(int id, bool value);
-    bool GetBool(std::string_view name) const;
+    /// A parameter, by name or by StringToHash(name) (the name, when given,
+    /// is kept for the warning about an unknown parameter).
+    struct ParameterKey {
+        ParameterKey(int nameHash) : id(nameHash) {}
+        ParameterKey(std::string_view parameterName) : id(StringToHash(parameterName)), name(parameterName) {}
+        ParameterKey(const char* parameterName) : ParameterKey(std::string_view(parameterName)) {}
+        ParameterKey(const std::string& parameterName) : ParameterKey(std::string_view(parameterName)) {}
+        int id;
+        std::string_view name;
+    };
+
+    // An unknown parameter, or one of another type, logs a warning once per
+    // animator and parameter and is otherwise ignored (reads 0/false).
+    // Bools and triggers stand for each other.
+    void SetBool(ParameterKey key, bool value) {
+        Write(key, AnimatorControllerParameterType::Bool, &Param::b, value);
+    }
     /// For a trigger: whether it is set and not yet used.
-    bool GetBool(int id) const;
-    void SetFloat(std::string_view name, float value);
-    void SetFloat(int id, float value);
-    float GetFloat(std::string_view name) const;
-    float GetFloat(int id) const;
-    void SetInteger(std::string_view name, int value);
-    void SetInteger(int id, int value);
-    int GetInteger(std::string_view name) const;
-    int GetInteger(int id) const;
+    bool GetBool(ParameterKey key) const {
+        return Read(key, AnimatorControllerParameterType::Bool, &Param::b);
+    }
+    void SetFloat(ParameterKey key, float value) {
+        Write(key, AnimatorControllerParameterType::Float, &Param::f, value);
+    }
+    float GetFloat(ParameterKey key) const {
+        return Read(key, AnimatorControllerParameterType::Float, &Param::f);
+    }
+    void SetInteger(ParameterKey key, int value) {
+        Write(key, AnimatorControllerParameterType::Int, &Param::i, value);
+    }
+    int GetInteger(ParameterKey key) const {
+        return Read(key, AnimatorControllerParameterType::Int, &Param::i);
+    }
     /// Sets a trigger: it stays set until a transition uses it or ResetTrigger.
-    void SetTrigger(std::string_view name);
-    void SetTrigger(int id);
-    void ResetTrigger(std::string_view name);
-    void ResetTrigger(int id);
+    void SetTrigger(ParameterKey key) { SetBool(key, true); }
+    void ResetTrigger(ParameterKey key) { SetBool(key, false); }
 
     /// Jumps to a state now (no cross-fade), at a normalized time 0..1.
     /// An unknown state logs a warning and changes nothing.
@@ -86,11 +109,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct Param {
-        float f = 0.0f;
-        int i = 0;
-        bool b = false;
-    };
     struct Bone {
         Ref<GameObject> object;
         Vector3 restPosition;
@@ -98,8 +116,21 @@ private:
         Vector3 restScale;
     };
     /// Index of a parameter of that kind (bools and triggers stand for each
-    /// other), or -1 after a one-time warning naming it (`name`, else its hash).
-    int Index(int id, std::string_view name, bool boolLike, AnimatorControllerParameterType wanted) const;
+    /// other), or -1 after a one-time warning naming it (its name, else its hash).
+    int Index(ParameterKey key, AnimatorControllerParameterType wanted) const;
+    template <typename V>
+    void Write(ParameterKey key, AnimatorControllerParameterType wanted, V Param::*field, V value) {
+        if (const int i = Index(key, wanted); i >= 0) {
+            params[static_cast<size_t>(i)].*field = value;
+        }
+    }
+    template <typename V>
+    V Read(ParameterKey key, AnimatorControllerParameterType wanted, V Param::*field) const {
+        const int i = Index(key, wanted);
+        return i >= 0 ? params[static_cast<size_t>(i)].*field : V{};
+    }
+    /// Puts the bound bones back in their rest poses and forgets them.
+    void ReleaseBones();
     bool Holds(const AnimatorController::ResolvedCondition& c) const;
     void EvaluateTransitions();
     void Enter(int state, float normalizedTime, float fade);

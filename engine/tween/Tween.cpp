@@ -7,6 +7,9 @@
 #include "engine/tween/TweenRunner.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
+#include <utility>
 
 namespace engine {
 
@@ -52,145 +55,141 @@ bool CheckTransform(const Transform* t, const char* what) {
     return true;
 }
 
-// Accessors that reach the transform again through its object on every use.
-struct TransformRef {
-    Ref<GameObject> object;
-    Transform* get() const {
-        GameObject* g = object.get();
-        return g ? g->transform() : nullptr;
-    }
-};
-
+// A tween that dies with `target`: the runner kills it before a step once the
+// object is gone, so its setter is never called again.
 template <typename Core>
-std::shared_ptr<Core> ForTransform(Transform* t, float duration) {
+std::shared_ptr<Core> ForTarget(GameObject* target, float duration) {
     auto core = std::make_shared<Core>();
-    core->target = Ref<GameObject>(t->gameObject());
+    core->target = Ref<GameObject>(target);
     core->hasTarget = true;
     core->duration = std::max(0.0f, duration);
     return core;
 }
 
-std::shared_ptr<detail::ValueTween<Vector3>> VectorTween(Transform* t, float duration, Vector3 end,
-                                                         Vector3 (Transform::*get)() const,
-                                                         void (Transform::*set)(Vector3)) {
-    auto core = ForTransform<detail::ValueTween<Vector3>>(t, duration);
-    const TransformRef ref{Ref<GameObject>(t->gameObject())};
-    core->getter = [ref, get] {
-        Transform* tr = ref.get();
-        return tr ? (tr->*get)() : Vector3{};
+// A getter and setter for one property of a transform, reaching the transform
+// again through its object on every use (default value once it is gone).
+template <typename Get, typename Set>
+auto Accessors(Transform* t, Get get, Set set) {
+    using V = std::decay_t<std::invoke_result_t<Get, const Transform&>>;
+    const Ref<GameObject> object(t->gameObject());
+    auto read = [object, get] {
+        GameObject* g = object.get();
+        return g ? std::invoke(get, *g->transform()) : V{};
     };
-    core->setter = [ref, set](Vector3 v) {
-        if (Transform* tr = ref.get()) {
-            (tr->*set)(v);
+    auto write = [object, set](V v) {
+        if (GameObject* g = object.get()) {
+            std::invoke(set, *g->transform(), v);
         }
     };
+    return std::pair{std::function<V()>(std::move(read)), std::function<void(V)>(std::move(write))};
+}
+
+auto PositionAccessors(Transform* t, bool local) {
+    return local ? Accessors(t, &Transform::localPosition, &Transform::SetLocalPosition)
+                 : Accessors(t, &Transform::position, &Transform::SetPosition);
+}
+
+auto RotationAccessors(Transform* t, bool local) {
+    return local ? Accessors(t, &Transform::localRotation, &Transform::SetLocalRotation)
+                 : Accessors(t, &Transform::rotation, &Transform::SetRotation);
+}
+
+template <typename Get, typename Set>
+TweenHandle VectorTween(const char* what, Transform* t, float duration, Vector3 end, Get get, Set set) {
+    if (!CheckTransform(t, what)) {
+        return {};
+    }
+    auto core = ForTarget<detail::ValueTween<Vector3>>(t->gameObject(), duration);
+    std::tie(core->getter, core->setter) = Accessors(t, get, set);
     core->end = end;
-    return core;
+    return Register(core);
 }
 
 // One axis of a vector property; the other axes stay as they are each step.
-TweenHandle AxisTween(Transform* t, float end, float duration, int axis, Vector3 (Transform::*get)() const,
-                      void (Transform::*set)(Vector3)) {
-    auto core = ForTransform<detail::ValueTween<float>>(t, duration);
-    const TransformRef ref{Ref<GameObject>(t->gameObject())};
-    core->getter = [ref, get, axis] {
-        Transform* tr = ref.get();
-        return tr ? (tr->*get)()[axis] : 0.0f;
+template <typename Get, typename Set>
+TweenHandle AxisTween(const char* what, Transform* t, float end, float duration, int axis, Get get, Set set) {
+    if (!CheckTransform(t, what)) {
+        return {};
+    }
+    auto core = ForTarget<detail::ValueTween<float>>(t->gameObject(), duration);
+    const Ref<GameObject> object(t->gameObject());
+    core->getter = [object, get, axis] {
+        GameObject* g = object.get();
+        return g ? std::invoke(get, *g->transform())[axis] : 0.0f;
     };
-    core->setter = [ref, get, set, axis](float v) {
-        if (Transform* tr = ref.get()) {
-            Vector3 p = (tr->*get)();
+    core->setter = [object, get, set, axis](float v) {
+        if (GameObject* g = object.get()) {
+            Vector3 p = std::invoke(get, *g->transform());
             p[axis] = v;
-            (tr->*set)(p);
+            std::invoke(set, *g->transform(), p);
         }
     };
     core->end = end;
     return Register(core);
 }
 
-TweenHandle Rotate(Transform* t, Vector3 euler, float duration, RotateMode mode, bool local) {
-    auto core = ForTransform<detail::RotateTween>(t, duration);
-    const TransformRef ref{Ref<GameObject>(t->gameObject())};
+TweenHandle Rotate(const char* what, Transform* t, Vector3 euler, float duration, RotateMode mode,
+                   bool local) {
+    if (!CheckTransform(t, what)) {
+        return {};
+    }
+    auto core = ForTarget<detail::RotateTween>(t->gameObject(), duration);
     core->mode = mode;
     core->end = euler;
-    core->getRotation = [ref, local] {
-        Transform* tr = ref.get();
-        return tr ? (local ? tr->localRotation() : tr->rotation()) : Quaternion::identity();
-    };
-    core->setRotation = [ref, local](Quaternion q) {
-        if (Transform* tr = ref.get()) {
-            local ? tr->SetLocalRotation(q) : tr->SetRotation(q);
-        }
-    };
+    std::tie(core->getRotation, core->setRotation) = RotationAccessors(t, local);
     return Register(core);
 }
 
-TweenHandle Punch(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity, int kind) {
-    auto core = ForTransform<detail::PunchTween>(t, duration);
-    const TransformRef ref{Ref<GameObject>(t->gameObject())};
+enum class PunchKind { Position, Scale, Rotation };
+
+TweenHandle Punch(const char* what, Transform* t, Vector3 punch, float duration, int vibrato,
+                  float elasticity, PunchKind kind) {
+    if (!CheckTransform(t, what)) {
+        return {};
+    }
+    auto core = ForTarget<detail::PunchTween>(t->gameObject(), duration);
     core->end = punch;
     core->vibrato = vibrato;
     core->elasticity = elasticity;
-    if (kind == 2) {
+    switch (kind) {
+    case PunchKind::Rotation:
         core->rotation = true;
-        core->getRotation = [ref] {
-            Transform* tr = ref.get();
-            return tr ? tr->localRotation() : Quaternion::identity();
-        };
-        core->setRotation = [ref](Quaternion q) {
-            if (Transform* tr = ref.get()) {
-                tr->SetLocalRotation(q);
-            }
-        };
-    } else {
-        const bool scale = kind == 1;
-        core->getter = [ref, scale] {
-            Transform* tr = ref.get();
-            return tr ? (scale ? tr->localScale() : tr->localPosition()) : Vector3{};
-        };
-        core->setter = [ref, scale](Vector3 v) {
-            if (Transform* tr = ref.get()) {
-                scale ? tr->SetLocalScale(v) : tr->SetLocalPosition(v);
-            }
-        };
+        std::tie(core->getRotation, core->setRotation) = RotationAccessors(t, true);
+        break;
+    case PunchKind::Scale:
+        std::tie(core->getter, core->setter) =
+            Accessors(t, &Transform::localScale, &Transform::SetLocalScale);
+        break;
+    case PunchKind::Position:
+        std::tie(core->getter, core->setter) = PositionAccessors(t, true);
+        break;
     }
     return Register(core);
 }
 
-TweenHandle Jump(Transform* t, Vector3 end, float power, int jumps, float duration, bool local) {
-    auto core = ForTransform<detail::JumpTween>(t, duration);
-    const TransformRef ref{Ref<GameObject>(t->gameObject())};
+TweenHandle Jump(const char* what, Transform* t, Vector3 end, float power, int jumps, float duration,
+                 bool local) {
+    if (!CheckTransform(t, what)) {
+        return {};
+    }
+    auto core = ForTarget<detail::JumpTween>(t->gameObject(), duration);
     core->end = end;
     core->power = power;
     core->jumps = std::max(1, jumps);
-    core->getter = [ref, local] {
-        Transform* tr = ref.get();
-        return tr ? (local ? tr->localPosition() : tr->position()) : Vector3{};
-    };
-    core->setter = [ref, local](Vector3 v) {
-        if (Transform* tr = ref.get()) {
-            local ? tr->SetLocalPosition(v) : tr->SetPosition(v);
-        }
-    };
+    std::tie(core->getter, core->setter) = PositionAccessors(t, local);
     return Register(core);
 }
 
-TweenHandle Path(Transform* t, std::vector<Vector3> points, float duration, PathType type, int resolution,
-                 bool local) {
-    auto core = ForTransform<detail::PathTween>(t, duration);
-    const TransformRef ref{Ref<GameObject>(t->gameObject())};
+TweenHandle Path(const char* what, Transform* t, std::vector<Vector3> points, float duration, PathType type,
+                 int resolution, bool local) {
+    if (!CheckTransform(t, what)) {
+        return {};
+    }
+    auto core = ForTarget<detail::PathTween>(t->gameObject(), duration);
     core->waypoints = std::move(points);
     core->type = type;
     core->resolution = std::max(1, resolution);
-    core->getter = [ref, local] {
-        Transform* tr = ref.get();
-        return tr ? (local ? tr->localPosition() : tr->position()) : Vector3{};
-    };
-    core->setter = [ref, local](Vector3 v) {
-        if (Transform* tr = ref.get()) {
-            local ? tr->SetLocalPosition(v) : tr->SetPosition(v);
-        }
-    };
+    std::tie(core->getter, core->setter) = PositionAccessors(t, local);
     return Register(core);
 }
 
@@ -198,34 +197,35 @@ TweenHandle Path(Transform* t, std::vector<Vector3> points, float duration, Path
 
 // Handle ----------------------------------------------------------------------
 
-TweenHandle TweenHandle::SetEase(Ease ease) const {
+namespace {
+// Applies a setting to a live tween; a finished, killed or empty handle ignores it.
+template <typename Fn>
+TweenHandle Configure(const TweenHandle& self, const std::weak_ptr<TweenCore>& core, Fn&& fn) {
     if (auto c = Live(core)) {
-        c->ease = ease;
+        fn(*c);
     }
-    return *this;
+    return self;
+}
+} // namespace
+
+TweenHandle TweenHandle::SetEase(Ease ease) const {
+    return Configure(*this, core, [ease](TweenCore& c) { c.ease = ease; });
 }
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
-    if (auto c = Live(core)) {
-        c->delay = std::max(0.0f, seconds);
-    }
-    return *this;
+    return Configure(*this, core, [seconds](TweenCore& c) { c.delay = std::max(0.0f, seconds); });
 }
 
 TweenHandle TweenHandle::SetLoops(int loops, LoopType loopType) const {
-    if (auto c = Live(core)) {
-        c->loops = loops < 0 ? -1 : std::max(1, loops);
-        c->loopType = loopType;
-    }
-    return *this;
+    return Configure(*this, core, [loops, loopType](TweenCore& c) {
+        c.loops = loops < 0 ? -1 : std::max(1, loops);
+        c.loopType = loopType;
+    });
 }
 
 #define HS_TWEEN_CALLBACK_SETTER(Method, field)                                                              \
     TweenHandle TweenHandle::Method(std::function<void()> fn) const {                                        \
-        if (auto c = Live(core)) {                                                                           \
-            c->field = std::move(fn);                                                                        \
-        }                                                                                                    \
-        return *this;                                                                                        \
+        return Configure(*this, core, [&fn](TweenCore& c) { c.field = std::move(fn); });                     \
     }
 HS_TWEEN_CALLBACK_SETTER(OnStart, onStart)
 HS_TWEEN_CALLBACK_SETTER(OnUpdate, onUpdate)
@@ -235,25 +235,18 @@ HS_TWEEN_CALLBACK_SETTER(OnKill, onKill)
 #undef HS_TWEEN_CALLBACK_SETTER
 
 TweenHandle TweenHandle::SetAutoKill(bool autoKill) const {
-    if (auto c = Live(core)) {
-        c->autoKill = autoKill;
-    }
-    return *this;
+    return Configure(*this, core, [autoKill](TweenCore& c) { c.autoKill = autoKill; });
 }
 
 TweenHandle TweenHandle::SetUpdate(bool unscaled) const {
-    if (auto c = Live(core)) {
-        c->unscaled = unscaled;
-    }
-    return *this;
+    return Configure(*this, core, [unscaled](TweenCore& c) { c.unscaled = unscaled; });
 }
 
 TweenHandle TweenHandle::SetLink(GameObject* object) const {
-    if (auto c = Live(core)) {
-        c->link = Ref<GameObject>(object);
-        c->hasLink = object != nullptr;
-    }
-    return *this;
+    return Configure(*this, core, [object](TweenCore& c) {
+        c.link = Ref<GameObject>(object);
+        c.hasLink = object != nullptr;
+    });
 }
 
 void TweenHandle::Kill(bool complete) const {
@@ -381,7 +374,7 @@ TweenHandle TweenHandle::ChangeEndValue(T end) const {
     template TweenHandle TweenHandle::ChangeValues<T>(T, T) const;                                           \
     template TweenHandle TweenHandle::ChangeStartValue<T>(T) const;                                          \
     template TweenHandle TweenHandle::ChangeEndValue<T>(T) const;                                            \
-    template TweenHandle Tweens::To<T>(std::function<T()>, std::function<void(T)>, T, float);
+    template TweenHandle Tweens::To<T>(GameObject*, std::function<T()>, std::function<void(T)>, T, float);
 HS_TWEEN_VALUE_TYPE(float)
 HS_TWEEN_VALUE_TYPE(int)
 HS_TWEEN_VALUE_TYPE(Vector2)
@@ -476,117 +469,87 @@ SequenceHandle SequenceHandle::InsertCallback(float atSeconds, std::function<voi
 namespace Tweens {
 
 template <TweenValue T>
-TweenHandle To(std::type_identity_t<std::function<T()>> getter,
+TweenHandle To(GameObject* target, std::type_identity_t<std::function<T()>> getter,
                std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
-    if (!getter || !setter) {
-        Log::Error("A value tween needs a getter and a setter; no tween was made");
+    if (target == nullptr || !getter || !setter) {
+        Log::Error("A value tween needs the object it changes, a getter and a setter; no tween was made");
         return {};
     }
-    auto core = std::make_shared<detail::ValueTween<T>>();
+    auto core = ForTarget<detail::ValueTween<T>>(target, duration);
     core->getter = std::move(getter);
     core->setter = std::move(setter);
     core->end = end;
-    core->duration = std::max(0.0f, duration);
     return Register(core);
 }
 
 TweenHandle DOMove(Transform* t, Vector3 end, float d) {
-    if (!CheckTransform(t, "DOMove")) {
-        return {};
-    }
-    return Register(VectorTween(t, d, end, &Transform::position, &Transform::SetPosition));
+    return VectorTween("DOMove", t, d, end, &Transform::position, &Transform::SetPosition);
 }
-
 TweenHandle DOLocalMove(Transform* t, Vector3 end, float d) {
-    if (!CheckTransform(t, "DOLocalMove")) {
-        return {};
-    }
-    return Register(VectorTween(t, d, end, &Transform::localPosition, &Transform::SetLocalPosition));
+    return VectorTween("DOLocalMove", t, d, end, &Transform::localPosition, &Transform::SetLocalPosition);
 }
 
-TweenHandle DOMoveX(Transform* t, float end, float d) {
-    return CheckTransform(t, "DOMoveX")
-               ? AxisTween(t, end, d, 0, &Transform::position, &Transform::SetPosition)
-               : TweenHandle{};
-}
-TweenHandle DOMoveY(Transform* t, float end, float d) {
-    return CheckTransform(t, "DOMoveY")
-               ? AxisTween(t, end, d, 1, &Transform::position, &Transform::SetPosition)
-               : TweenHandle{};
-}
-TweenHandle DOMoveZ(Transform* t, float end, float d) {
-    return CheckTransform(t, "DOMoveZ")
-               ? AxisTween(t, end, d, 2, &Transform::position, &Transform::SetPosition)
-               : TweenHandle{};
-}
+#define HS_AXIS_TWEEN(Name, axis, get, set)                                                                  \
+    TweenHandle Name(Transform* t, float end, float d) {                                                     \
+        return AxisTween(#Name, t, end, d, axis, &Transform::get, &Transform::set);                          \
+    }
+HS_AXIS_TWEEN(DOMoveX, 0, position, SetPosition)
+HS_AXIS_TWEEN(DOMoveY, 1, position, SetPosition)
+HS_AXIS_TWEEN(DOMoveZ, 2, position, SetPosition)
+HS_AXIS_TWEEN(DOScaleX, 0, localScale, SetLocalScale)
+HS_AXIS_TWEEN(DOScaleY, 1, localScale, SetLocalScale)
+HS_AXIS_TWEEN(DOScaleZ, 2, localScale, SetLocalScale)
+#undef HS_AXIS_TWEEN
 
 TweenHandle DORotate(Transform* t, Vector3 euler, float d, RotateMode mode) {
-    return CheckTransform(t, "DORotate") ? Rotate(t, euler, d, mode, false) : TweenHandle{};
+    return Rotate("DORotate", t, euler, d, mode, false);
 }
 TweenHandle DOLocalRotate(Transform* t, Vector3 euler, float d, RotateMode mode) {
-    return CheckTransform(t, "DOLocalRotate") ? Rotate(t, euler, d, mode, true) : TweenHandle{};
+    return Rotate("DOLocalRotate", t, euler, d, mode, true);
 }
 
 TweenHandle DOScale(Transform* t, Vector3 end, float d) {
-    if (!CheckTransform(t, "DOScale")) {
-        return {};
-    }
-    return Register(VectorTween(t, d, end, &Transform::localScale, &Transform::SetLocalScale));
+    return VectorTween("DOScale", t, d, end, &Transform::localScale, &Transform::SetLocalScale);
 }
 TweenHandle DOScale(Transform* t, float end, float d) {
     return DOScale(t, Vector3{end, end, end}, d);
 }
-TweenHandle DOScaleX(Transform* t, float end, float d) {
-    return CheckTransform(t, "DOScaleX")
-               ? AxisTween(t, end, d, 0, &Transform::localScale, &Transform::SetLocalScale)
-               : TweenHandle{};
-}
-TweenHandle DOScaleY(Transform* t, float end, float d) {
-    return CheckTransform(t, "DOScaleY")
-               ? AxisTween(t, end, d, 1, &Transform::localScale, &Transform::SetLocalScale)
-               : TweenHandle{};
-}
-TweenHandle DOScaleZ(Transform* t, float end, float d) {
-    return CheckTransform(t, "DOScaleZ")
-               ? AxisTween(t, end, d, 2, &Transform::localScale, &Transform::SetLocalScale)
-               : TweenHandle{};
-}
 
 TweenHandle DOPunchPosition(Transform* t, Vector3 punch, float d, int vibrato, float elasticity) {
-    return CheckTransform(t, "DOPunchPosition") ? Punch(t, punch, d, vibrato, elasticity, 0) : TweenHandle{};
+    return Punch("DOPunchPosition", t, punch, d, vibrato, elasticity, PunchKind::Position);
 }
 TweenHandle DOPunchScale(Transform* t, Vector3 punch, float d, int vibrato, float elasticity) {
-    return CheckTransform(t, "DOPunchScale") ? Punch(t, punch, d, vibrato, elasticity, 1) : TweenHandle{};
+    return Punch("DOPunchScale", t, punch, d, vibrato, elasticity, PunchKind::Scale);
 }
 TweenHandle DOPunchRotation(Transform* t, Vector3 punch, float d, int vibrato, float elasticity) {
-    return CheckTransform(t, "DOPunchRotation") ? Punch(t, punch, d, vibrato, elasticity, 2) : TweenHandle{};
+    return Punch("DOPunchRotation", t, punch, d, vibrato, elasticity, PunchKind::Rotation);
 }
 
 TweenHandle DOJump(Transform* t, Vector3 end, float power, int jumps, float d) {
-    return CheckTransform(t, "DOJump") ? Jump(t, end, power, jumps, d, false) : TweenHandle{};
+    return Jump("DOJump", t, end, power, jumps, d, false);
 }
 TweenHandle DOLocalJump(Transform* t, Vector3 end, float power, int jumps, float d) {
-    return CheckTransform(t, "DOLocalJump") ? Jump(t, end, power, jumps, d, true) : TweenHandle{};
+    return Jump("DOLocalJump", t, end, power, jumps, d, true);
 }
 
 TweenHandle DOPath(Transform* t, std::vector<Vector3> points, float d, PathType type, int resolution) {
-    return CheckTransform(t, "DOPath") ? Path(t, std::move(points), d, type, resolution, false)
-                                       : TweenHandle{};
+    return Path("DOPath", t, std::move(points), d, type, resolution, false);
 }
 TweenHandle DOLocalPath(Transform* t, std::vector<Vector3> points, float d, PathType type, int resolution) {
-    return CheckTransform(t, "DOLocalPath") ? Path(t, std::move(points), d, type, resolution, true)
-                                            : TweenHandle{};
+    return Path("DOLocalPath", t, std::move(points), d, type, resolution, true);
 }
 
-TweenHandle DOFade(std::function<float()> get, std::function<void(float)> set, float end, float d) {
-    return To<float>(std::move(get), std::move(set), end, d);
+TweenHandle DOFade(GameObject* target, std::function<float()> get, std::function<void(float)> set, float end,
+                   float d) {
+    return To<float>(target, std::move(get), std::move(set), end, d);
 }
-TweenHandle DOFillAmount(std::function<float()> get, std::function<void(float)> set, float end, float d) {
-    return To<float>(std::move(get), std::move(set), end, d);
+TweenHandle DOFillAmount(GameObject* target, std::function<float()> get, std::function<void(float)> set,
+                         float end, float d) {
+    return To<float>(target, std::move(get), std::move(set), end, d);
 }
-TweenHandle DOAnchorPos(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end,
-                        float d) {
-    return To<Vector2>(std::move(get), std::move(set), end, d);
+TweenHandle DOAnchorPos(GameObject* target, std::function<Vector2()> get, std::function<void(Vector2)> set,
+                        Vector2 end, float d) {
+    return To<Vector2>(target, std::move(get), std::move(set), end, d);
 }
 
 SequenceHandle NewSequence() {

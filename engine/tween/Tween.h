@@ -3,9 +3,10 @@
 // the main thread. They advance in the frame's Timed phase with scaled frame
 // time (frozen at time scale 0) unless SetUpdate(true) asks for real time; a
 // tween made during a frame first moves on the next one. Every completion
-// callback runs in the Timed phase. A tween on a transform holds its object by
-// a weak handle: when the object is destroyed the tween is killed (no
-// callback) instead of touching it.
+// callback runs in the Timed phase. Every tween has a target object (the
+// transform's, or the one a value tween changes) held by a weak handle: when
+// the object is destroyed the tween is killed (no completion callback) and
+// never calls its setter again.
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
@@ -154,9 +155,11 @@ private:
 namespace Tweens {
 
 /// A value tween from getter() (read when the tween starts) to end over `duration` seconds.
-/// Integers round to the nearest value (ties to even).
+/// Integers round to the nearest value (ties to even). `target` is the object whose state
+/// the setter changes: the tween ends with it. Without a target, getter or setter an error
+/// is logged and no tween is made.
 template <TweenValue T>
-TweenHandle To(std::type_identity_t<std::function<T()>> getter,
+TweenHandle To(GameObject* target, std::type_identity_t<std::function<T()>> getter,
                std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
 
 /// World (DOMove*) and parent-relative (DOLocalMove) position moves.
@@ -193,14 +196,15 @@ TweenHandle DOPath(Transform* t, std::vector<Vector3> points, float duration,
                    PathType type = PathType::Linear, int resolution = 10);
 TweenHandle DOLocalPath(Transform* t, std::vector<Vector3> points, float duration,
                         PathType type = PathType::Linear, int resolution = 10);
-/// Opacity (alpha in 0…1) through a getter and setter.
-TweenHandle DOFade(std::function<float()> get, std::function<void(float)> set, float end, float duration);
-/// Image fill amount (0…1).
-TweenHandle DOFillAmount(std::function<float()> get, std::function<void(float)> set, float end,
-                         float duration);
-/// UI anchored position.
-TweenHandle DOAnchorPos(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end,
-                        float duration);
+/// Opacity (alpha in 0…1) of `target` through a getter and setter.
+TweenHandle DOFade(GameObject* target, std::function<float()> get, std::function<void(float)> set, float end,
+                   float duration);
+/// Image fill amount (0…1) of `target`.
+TweenHandle DOFillAmount(GameObject* target, std::function<float()> get, std::function<void(float)> set,
+                         float end, float duration);
+/// UI anchored position of `target`.
+TweenHandle DOAnchorPos(GameObject* target, std::function<Vector2()> get, std::function<void(Vector2)> set,
+                        Vector2 end, float duration);
 
 SequenceHandle NewSequence();
 

@@ -28,7 +28,7 @@ public:
     bool autoKill = true;
     bool unscaled = false;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-    Ref<GameObject> target; // the object whose transform is tweened
+    Ref<GameObject> target; // the object the tween changes (none for a sequence)
     Ref<GameObject> link;
     bool hasTarget = false;
     bool hasLink = false;

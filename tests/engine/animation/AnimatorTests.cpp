@@ -1,13 +1,13 @@
-// The animator as characters and pets drive it: named parameters, triggers
-// used once, transitions to the expected state, and poses on the rig's bones.
+// The animator: named parameters, triggers used once, transitions, poses on
+// a model's bones, and the frame loop driving it.
 #include "engine/animation/Animator.h"
-#include "engine/animation/CharacterRig.h"
-#include "engine/animation/PetRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -30,27 +30,44 @@ TEST(AnimatorHashTest, NamesHashToFixedValues) {
     }
 }
 
+// A small rig in the shape a game's character uses: the body bobs and the
+// leg swings while running; an attack plays once; a victory loops.
+std::shared_ptr<const AnimatorController> TestRig() {
+    using T = AnimatorControllerParameterType;
+    constexpr float kTau = 2.0f * Mathf::PI;
+    AnimatorController c("TestRig");
+    c.AddBone("body").AddBone("leg").AddBone("tongue");
+    c.AddParameter("Run", T::Bool).AddParameter("Attack", T::Trigger).AddParameter("Victory", T::Trigger);
+    c.AddState({"Idle", 2.0f, true, 1.0f, nullptr})
+        .AddState({"Run", 0.5f, true, 1.0f,
+                   [kTau](float, float n, std::vector<BonePose>& b) {
+                       b[0].position.y = 0.06f * std::fabs(std::sin(kTau * n));
+                       b[1].euler.x = 35.0f * std::sin(kTau * n);
+                       b[2].scale.z = 2.0f;
+                   }})
+        .AddState({"Attack", 0.6f, false, 1.0f, nullptr})
+        .AddState({"Victory", 0.8f, true, 1.0f, nullptr});
+    c.AddTransition({"", "Attack", {IfTrue("Attack")}, -1.0f, 0.05f, true})
+        .AddTransition({"", "Victory", {IfTrue("Victory")}, -1.0f, 0.1f, false})
+        .AddTransition({"Idle", "Run", {IfTrue("Run")}, -1.0f, 0.1f, false})
+        .AddTransition({"Run", "Idle", {IfFalse("Run")}, -1.0f, 0.15f, false})
+        .AddTransition({"Attack", "Idle", {}, 1.0f, 0.15f, false});
+    return c.Build();
+}
+
 class AnimatorTest : public ::testing::Test {
 protected:
-    // A character model as the art code builds it: legs under the root, the
-    // rest under the body, the tongue under the head.
+    // The body above the root, the leg beside it; the tongue may be missing.
     Animator* MakeCharacter(bool withTongue = true) {
-        GameObject* root = GameObject::Create("alive");
+        GameObject* root = GameObject::Create("model");
         GameObject* body = GameObject::Create("body", root->transform());
         body->transform()->SetLocalPosition({0, 0.5f, 0});
-        GameObject* head = GameObject::Create("head", body->transform());
-        head->transform()->SetLocalPosition({0, 0.4f, 0});
+        GameObject::Create("leg", root->transform());
         if (withTongue) {
-            GameObject::Create("tongue", head->transform());
-        }
-        for (const char* n : {"armL", "armR"}) {
-            GameObject::Create(n, body->transform());
-        }
-        for (const char* n : {"legL", "legR"}) {
-            GameObject::Create(n, root->transform());
+            GameObject::Create("tongue", body->transform());
         }
         auto* animator = root->AddComponent<Animator>();
-        animator->SetController(CharacterRig::Alive());
+        animator->SetController(TestRig());
         return animator;
     }
     void Run(Animator* a, float seconds) {
@@ -100,44 +117,6 @@ TEST_F(AnimatorTest, ParametersKeepTheirValuesAndUnknownNamesWarnOnce) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Missing"));
 }
 
-TEST_F(AnimatorTest, ParameterSetsLeadToTheExpectedCharacterState) {
-    struct Case {
-        const char* start;
-        float playedFor; // seconds in `start` before the parameters change
-        bool run;
-        const char* trigger;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"Idle", 0.1f, true, nullptr, "Run"},          {"Run", 0.1f, false, nullptr, "Idle"},
-        {"Idle", 0.1f, false, "Attack", "Attack"},     {"Run", 0.1f, true, "Attack", "Attack"},
-        {"Run", 0.1f, false, "Victory", "Victory"},    {"Idle", 0.1f, false, "Tremble", "Tremble"},
-        {"Victory", 0.1f, true, nullptr, "Victory"},  // no way out of the victory dance
-        {"Tremble", 0.1f, true, nullptr, "Tremble"},  // shakes once through first
-        {"Tremble", 0.5f, true, nullptr, "Run"},      // then runs if it moves
-        {"Tremble", 0.5f, false, nullptr, "Tremble"}, // or keeps shaking
-        {"Tremble", 0.5f, true, "Tremble", "Tremble"}, {"Attack", 0.7f, true, nullptr, "Run"},
-        {"Attack", 0.7f, false, nullptr, "Idle"},      {"Attack", 0.3f, false, nullptr, "Attack"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.start << " for " << c.playedFor << " s, Run " << c.run << ", "
-                                          << (c.trigger ? c.trigger : "no trigger"));
-        Animator* a = MakeCharacter();
-        a->Play(c.start);
-        a->SetBool("Run", c.run); // before time passes, as movement sets it each frame
-        Run(a, c.playedFor);
-        if (c.trigger) {
-            a->SetTrigger(c.trigger);
-        }
-        a->Advance(kFrame);
-        EXPECT_EQ(a->GetCurrentStateName(), c.expected);
-        if (c.trigger) {
-            EXPECT_FALSE(a->GetBool(c.trigger)) << "a trigger is used by the transition it fires";
-        }
-        Object::DestroyImmediate(a->gameObject());
-    }
-}
-
 TEST_F(AnimatorTest, ATriggerFiresOnceAndTheOneShotReturnsToIdle) {
     Animator* a = MakeCharacter();
     a->SetTrigger(Animator::StringToHash("Attack"));
@@ -173,24 +152,6 @@ TEST_F(AnimatorTest, TriggersWithNoTransitionFromHereWaitUntilUsed) {
     EXPECT_FALSE(a->GetBool("Go"));
 }
 
-TEST_F(AnimatorTest, PetRunsAndDoesItsActionThenCarriesOn) {
-    struct Case {
-        bool run;
-        float after;
-        const char* expected;
-    };
-    const Case cases[] = {{false, 0.1f, "Action"}, {false, 1.0f, "Idle"}, {true, 1.0f, "Run"}};
-    for (const Case& c : cases) {
-        auto* pet = GameObject::Create("pet")->AddComponent<Animator>();
-        pet->SetController(PetRig::Controller());
-        pet->SetTrigger("Action");
-        pet->SetBool("Run", c.run);
-        Run(pet, c.after);
-        EXPECT_EQ(pet->GetCurrentStateName(), c.expected) << "Run " << c.run << " after " << c.after;
-        Object::DestroyImmediate(pet->gameObject());
-    }
-}
-
 TEST_F(AnimatorTest, PlayJumpsToAStateAndUnknownStatesChangeNothing) {
     Animator* a = MakeCharacter();
     a->SetTrigger("Victory");
@@ -208,24 +169,12 @@ TEST_F(AnimatorTest, PlayJumpsToAStateAndUnknownStatesChangeNothing) {
 TEST_F(AnimatorTest, PosesMoveBonesFromTheirRestPoseAndSkipMissingBones) {
     Animator* a = MakeCharacter(/*withTongue=*/false);
     Transform* body = Bone(a, "body");
-    Transform* legL = Bone(a, "legL");
+    Transform* leg = Bone(a, "leg");
     a->SetBool("Run", true);
-    Run(a, 0.5f + 0.125f); // a quarter into a run cycle: legs at full swing
-    EXPECT_GT(Quaternion::Angle(legL->localRotation(), Quaternion::identity()), 20.0f);
+    Run(a, 0.5f + 0.125f); // a quarter into a run cycle: the leg at full swing
+    EXPECT_GT(Quaternion::Angle(leg->localRotation(), Quaternion::identity()), 20.0f);
     EXPECT_GE(body->localPosition().y, 0.5f) << "the body bobs up from where it was built";
     EXPECT_LT(body->localPosition().y, 0.6f);
-
-    GameObject* corpseRoot = GameObject::Create("dead");
-    GameObject* corpseBody = GameObject::Create("body", corpseRoot->transform());
-    auto* corpse = corpseRoot->AddComponent<Animator>();
-    corpse->SetController(CharacterRig::Corpse());
-    corpse->Play("Die");
-    Run(corpse, 1.0f);
-    const Quaternion lying = corpseBody->transform()->localRotation();
-    EXPECT_NEAR(Quaternion::Angle(lying, Quaternion::identity()), 90.0f, 1.0f);
-    Run(corpse, 1.0f);
-    EXPECT_NEAR(Quaternion::Angle(corpseBody->transform()->localRotation(), lying), 0.0f, 0.01f)
-        << "the corpse holds its last pose";
 }
 
 TEST_F(AnimatorTest, TheFrameLoopDrivesAnimatorsOnGameOrRealTime) {

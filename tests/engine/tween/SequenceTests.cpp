@@ -34,9 +34,11 @@ TEST_F(TweenTest, JoinAndInsertPlaceTweensBesideOthers) {
     float atEnd = -1.0f;
     auto seq = Tweens::NewSequence()
                    .Append(Tweens::DOMoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear))
-                   .Join(Tweens::To<float>([&] { return a; }, [&](float v) { a = v; }, 1.0f, 0.5f)
+                   .Join(Tweens::To<float>(
+                             object, [&] { return a; }, [&](float v) { a = v; }, 1.0f, 0.5f)
                              .SetEase(Ease::Linear))
-                   .Insert(0.5f, Tweens::To<float>([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f)
+                   .Insert(0.5f, Tweens::To<float>(
+                                     object, [&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f)
                                      .SetEase(Ease::Linear))
                    .AppendCallback([&] { atEnd = b; }); // after everything placed so far
     EXPECT_FLOAT_EQ(seq.Duration(), 1.5f);
@@ -105,7 +107,8 @@ TEST_F(TweenTest, ASequenceDiesWithTheTargetOfOneOfItsTweens) {
     bool done = false;
     float v = 0.0f;
     auto seq = Tweens::NewSequence()
-                   .Append(Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.25f))
+                   .Append(Tweens::To<float>(
+                       object, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.25f))
                    .Append(Tweens::DOMove(t, {1, 1, 1}, 0.5f))
                    .OnComplete([&] { done = true; });
     world.Step(0.125f);
@@ -118,8 +121,9 @@ TEST_F(TweenTest, ASequenceDiesWithTheTargetOfOneOfItsTweens) {
 TEST_F(TweenTest, PlacedTweensAreDrivenOnlyByTheirSequence) {
     LogCapture log;
     float v = 0.0f;
-    auto inner =
-        Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f).SetEase(Ease::Linear);
+    auto inner = Tweens::To<float>(
+                     object, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f)
+                     .SetEase(Ease::Linear);
     auto seq = Tweens::NewSequence().Append(inner);
     EXPECT_EQ(Tweens::ActiveCount(), 1);
     world.Step(0.125f);

@@ -25,7 +25,8 @@ struct Starter : Component {
 TEST_F(TweenTest, AValueTweenStartsOnTheNextFrameAndEndsExactlyOnTime) {
     float value = 2.0f;
     bool done = false;
-    auto h = Tweens::To<float>([&] { return value; }, [&](float v) { value = v; }, 4.0f, 1.0f)
+    auto h = Tweens::To<float>(
+                 object, [&] { return value; }, [&](float v) { value = v; }, 4.0f, 1.0f)
                  .SetEase(Ease::Linear)
                  .OnComplete([&] { done = true; });
     world.Step(0.125f); // made before the first frame: moves in it
@@ -42,7 +43,9 @@ TEST_F(TweenTest, AValueTweenStartsOnTheNextFrameAndEndsExactlyOnTime) {
     int count = 0;
     auto* starter = object->AddComponent<Starter>();
     starter->fn = [&] {
-        Tweens::To<int>([&] { return count; }, [&](int v) { count = v; }, 10, 1.0f).SetEase(Ease::Linear);
+        Tweens::To<int>(
+            object, [&] { return count; }, [&](int v) { count = v; }, 10, 1.0f)
+            .SetEase(Ease::Linear);
     };
     world.Step(0.125f);
     EXPECT_EQ(count, 0);
@@ -69,8 +72,11 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndTheStartIsReadAfterTheDelay) {
 TEST_F(TweenTest, TimeScaleZeroFreezesGameTimeTweensButNotUnscaledOnes) {
     float scaled = 0.0f;
     float unscaled = 0.0f;
-    Tweens::To<float>([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
-    Tweens::To<float>([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f)
+    Tweens::To<float>(
+        object, [&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::To<float>(
+        object, [&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f)
         .SetEase(Ease::Linear)
         .SetUpdate(true);
     world.Step(0.25f);
@@ -228,7 +234,8 @@ TEST_F(TweenTest, RetargetingARunningMoveKeepsItsTimeAndEndsOnTheNewGoal) {
 TEST_F(TweenTest, AKeptTweenRestartsRewindsAndCompletes) {
     int shown = 0;
     int completions = 0;
-    auto count = Tweens::To<int>([&] { return shown; }, [&](int v) { shown = v; }, 100, 0.5f)
+    auto count = Tweens::To<int>(
+                     object, [&] { return shown; }, [&](int v) { shown = v; }, 100, 0.5f)
                      .SetEase(Ease::Linear)
                      .SetAutoKill(false)
                      .OnComplete([&] { ++completions; });
@@ -285,8 +292,9 @@ TEST_F(TweenTest, ADestroyedTargetKillsItsTweenWithoutTouchingIt) {
     auto h = Tweens::DOMove(t, {5, 0, 0}, 1.0f).OnComplete([&] { done = true; });
     GameObject* other = GameObject::Create("Linked");
     float value = 0.0f;
-    auto linked =
-        Tweens::To<float>([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f).SetLink(other);
+    auto linked = Tweens::To<float>(
+                      object, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
+                      .SetLink(other);
     world.Step(0.125f);
     Object::Destroy(object); // gone at the end of this frame
     Object::DestroyImmediate(other);
@@ -312,10 +320,52 @@ TEST_F(TweenTest, CompletionRunsInTheTimedPhaseBetweenUpdateAndLateUpdate) {
     bool done = false;
     auto* watcher = object->AddComponent<Watcher>();
     watcher->flag = &done;
-    Tweens::To<float>([] { return 0.0f; }, [](float) {}, 1.0f, 0.25f).OnComplete([&] { done = true; });
+    Tweens::To<float>(
+        object, [] { return 0.0f; }, [](float) {}, 1.0f, 0.25f)
+        .OnComplete([&] { done = true; });
     Steps(2);
     ASSERT_EQ(watcher->seen.size(), 2u);
     EXPECT_EQ(watcher->seen[1], std::make_pair(false, true));
+}
+
+TEST_F(TweenTest, AValueTweenDiesWithItsTargetAndNeverCallsItsSetterAgain) {
+    struct Case {
+        const char* how;
+        bool immediate; // DestroyImmediate, else Destroy (at the end of the next frame)
+        bool inSequence;
+    };
+    const Case cases[] = {
+        {"destroyed at once", true, false},
+        {"destroyed at the end of a frame", false, false},
+        {"inside a sequence, destroyed at once", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameObject* owner = GameObject::Create("Counter");
+        int calls = 0;
+        bool completed = false;
+        auto value = Tweens::To<float>(
+            owner, [] { return 0.0f; }, [&calls](float) { ++calls; }, 1.0f, 1.0f);
+        TweenHandle played = value;
+        if (c.inSequence) {
+            played = Tweens::NewSequence().Append(value);
+        }
+        played.OnComplete([&completed] { completed = true; });
+        Steps(2);
+        ASSERT_GT(calls, 0);
+        c.immediate ? Object::DestroyImmediate(owner) : Object::Destroy(owner);
+        const int before = calls;
+        Steps(1);
+        if (c.immediate) {
+            EXPECT_EQ(calls, before);
+        }
+        const int last = calls;
+        Steps(10);
+        EXPECT_EQ(calls, last);
+        EXPECT_FALSE(played.IsActive());
+        EXPECT_FALSE(completed);
+    }
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, MissingTargetsAndGettersAreReportedAndGiveAnInertHandle) {
@@ -323,10 +373,13 @@ TEST_F(TweenTest, MissingTargetsAndGettersAreReportedAndGiveAnInertHandle) {
     auto h = Tweens::DOMove(nullptr, {1, 1, 1}, 1.0f).SetEase(Ease::InQuad).OnComplete([] {});
     EXPECT_FALSE(h.IsActive());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "DOMove"));
-    auto v = Tweens::To<float>(
-        nullptr, [](float) {}, 1.0f, 1.0f);
-    EXPECT_FALSE(v.IsActive());
-    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    auto noGetter = Tweens::To<float>(
+        object, nullptr, [](float) {}, 1.0f, 1.0f);
+    auto noTarget = Tweens::To<float>(
+        nullptr, [] { return 0.0f; }, [](float) {}, 1.0f, 1.0f);
+    EXPECT_FALSE(noGetter.IsActive());
+    EXPECT_FALSE(noTarget.IsActive());
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
     auto m = Tweens::DOMove(t, {1, 0, 0}, 1.0f);
     m.ChangeValues(1.0f, 2.0f);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "another kind"));
@@ -346,7 +399,8 @@ TEST_F(TweenTest, EndlessLoopsRunUntilRewoundAndYoyoComesBack) {
     EXPECT_TRUE(hand.IsActive());
 
     float v = 0.0f;
-    Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f)
+    Tweens::To<float>(
+        object, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f)
         .SetEase(Ease::Linear)
         .SetLoops(2, LoopType::Yoyo);
     Steps(4);

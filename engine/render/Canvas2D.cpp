@@ -1,9 +1,9 @@
-#include "engine/render/art/Canvas2D.h"
+#include "engine/render/Canvas2D.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine::art {
+namespace engine {
 
 void Canvas2D::Blend(int x, int y, Color c, float coverage) {
     if (x < 0 || y < 0 || x >= tex.width() || y >= tex.height() || coverage <= 0.0f) {
@@ -116,4 +116,4 @@ void Canvas2D::Star(float cx, float cy, float outer, float inner, Color c, float
     Polygon(pts, c);
 }
 
-} // namespace engine::art
+} // namespace engine

@@ -1,10 +1,11 @@
-#include "engine/animation/PetRig.h"
+#include "game/art/PetRig.h"
 
 #include "engine/math/Mathf.h"
 
 #include <cmath>
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 using B = PetRig;
@@ -67,5 +68,3 @@ std::shared_ptr<const AnimatorController> PetRig::Controller() {
     }();
     return controller;
 }
-
-} // namespace engine

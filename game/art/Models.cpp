@@ -1,13 +1,18 @@
 // Character, hat, pet, pickup and effect models built from primitives.
 #include "engine/render/Primitives.h"
-#include "engine/render/art/Art.h"
+#include "game/art/Art.h"
 
 #include <cmath>
 #include <map>
 
-namespace engine::art {
+using namespace engine;
 
 namespace {
+
+constexpr int kPetCount = Art::kPetCount;
+constexpr int kHatCount = Art::kHatCount;
+using PickupKind = Art::PickupKind;
+using PetPart = Art::PetPart;
 
 using namespace Primitives;
 
@@ -382,23 +387,23 @@ Mesh MakeShaft(int) {
 
 } // namespace
 
-MeshPtr CharacterBodyMesh() {
+MeshPtr Art::CharacterBodyMesh() {
     static std::map<int, MeshPtr> c;
     return Cached(c, 0, MakeBody);
 }
-MeshPtr CharacterFaceMesh(bool corpse) {
+MeshPtr Art::CharacterFaceMesh(bool corpse) {
     static std::map<int, MeshPtr> c;
     return Cached(c, corpse ? 1 : 0, MakeFace);
 }
-MeshPtr CharacterLimbMesh(bool leg) {
+MeshPtr Art::CharacterLimbMesh(bool leg) {
     static std::map<int, MeshPtr> c;
     return Cached(c, leg ? 1 : 0, MakeLimb);
 }
-MeshPtr TongueMesh() {
+MeshPtr Art::TongueMesh() {
     static std::map<int, MeshPtr> c;
     return Cached(c, 0, MakeTongue);
 }
-MeshPtr CharacterPreviewMesh() {
+MeshPtr Art::CharacterPreviewMesh() {
     static MeshPtr m = [] {
         auto p = std::make_shared<Mesh>("CharacterPreview");
         auto at = [](Vector3 v) { return Matrix4x4::TRS(v, Quaternion::identity(), Vector3::one()); };
@@ -413,16 +418,16 @@ MeshPtr CharacterPreviewMesh() {
     }();
     return m;
 }
-MeshPtr HatMesh(int id) {
+MeshPtr Art::HatMesh(int id) {
     static std::map<int, MeshPtr> c;
     return Cached(c, id < 0 ? 0 : id % kHatCount, MakeHat);
 }
-MeshPtr PetPartMesh(int id, PetPart part) {
+MeshPtr Art::PetPartMesh(int id, PetPart part) {
     static std::map<int, MeshPtr> c;
     return Cached(c, (id < 0 ? 0 : id % kPetCount) * 4 + static_cast<int>(part), MakePetPart);
 }
 
-MeshPtr PetMesh(int id) {
+MeshPtr Art::PetMesh(int id) {
     // The whole pet in one mesh, posed as BuildPet places the parts (icons use it).
     static std::map<int, MeshPtr> c;
     auto& slot = c[id < 0 ? 0 : id % kPetCount];
@@ -436,7 +441,7 @@ MeshPtr PetMesh(int id) {
     return slot;
 }
 
-std::vector<PetBonePlacement> PetBones(int id) {
+std::vector<Art::PetBonePlacement> Art::PetBones(int id) {
     const bool round = RoundPet(id);
     const float bodyY = 0.2f;
     std::vector<PetBonePlacement> out;
@@ -451,31 +456,29 @@ std::vector<PetBonePlacement> PetBones(int id) {
     out.push_back({"legBR", PetPart::Leg, {lx, ly, -lz}});
     return out;
 }
-MeshPtr PickupMesh(PickupKind kind) {
+MeshPtr Art::PickupMesh(PickupKind kind) {
     static std::map<int, MeshPtr> c;
     return Cached(c, static_cast<int>(kind), MakePickup);
 }
-MeshPtr SmokePuffMesh() {
+MeshPtr Art::SmokePuffMesh() {
     static std::map<int, MeshPtr> c;
     return Cached(c, 0, MakePuff);
 }
-MeshPtr TrailMesh() {
+MeshPtr Art::TrailMesh() {
     static std::map<int, MeshPtr> c;
     return Cached(c, 0, MakeTrail);
 }
-MeshPtr LightShaftMesh() {
+MeshPtr Art::LightShaftMesh() {
     static std::map<int, MeshPtr> c;
     return Cached(c, 0, MakeShaft);
 }
 
-std::string HatName(int id) {
+std::string Art::HatName(int id) {
     static const char* names[kHatCount] = {"Cap", "Crown", "Top Hat", "Beanie", "Cowboy Hat", "Party Cone"};
     return names[id < 0 ? 0 : id % kHatCount];
 }
 
-std::string PetName(int id) {
+std::string Art::PetName(int id) {
     static const char* names[kPetCount] = {"Puppy", "Kitten", "Chick", "Bunny", "Piglet", "Frog"};
     return names[id < 0 ? 0 : id % kPetCount];
 }
-
-} // namespace engine::art

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace engine::art {
+namespace engine {
 
 class Canvas2D {
 public:
@@ -31,4 +31,4 @@ private:
     Texture2D& tex;
 };
 
-} // namespace engine::art
+} // namespace engine

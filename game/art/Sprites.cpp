@@ -1,10 +1,10 @@
-#include "engine/render/art/UiIcons.h"
+#include "game/art/Art.h"
 
 #include <map>
 
-namespace engine::art {
+using namespace engine;
 
-std::shared_ptr<Sprite> AsSprite(const TexturePtr& texture) {
+std::shared_ptr<Sprite> Art::AsSprite(const TexturePtr& texture) {
     static std::map<const Texture2D*, std::pair<std::weak_ptr<Texture2D>, std::shared_ptr<Sprite>>> cache;
     if (!texture) {
         return nullptr;
@@ -18,5 +18,3 @@ std::shared_ptr<Sprite> AsSprite(const TexturePtr& texture) {
     }
     return slot.second;
 }
-
-} // namespace engine::art

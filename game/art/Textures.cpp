@@ -1,18 +1,21 @@
 // Effect textures and icons. Icons of 3D art are drawn by a small software
 // rasteriser (three-quarter view, the same soft lighting as the game) so the
 // shop shows exactly the models the game draws.
+#include "engine/render/Canvas2D.h"
 #include "engine/render/Procedural.h"
 #include "engine/render/PropLooks.h"
-#include "engine/render/art/Art.h"
-#include "engine/render/art/Canvas2D.h"
+#include "game/art/Art.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-namespace engine::art {
+using namespace engine;
 
 namespace {
+
+using PickupKind = Art::PickupKind;
+using Currency = Art::Currency;
 
 TexturePtr Once(std::map<int, TexturePtr>& cache, int key, TexturePtr (*make)(int)) {
     auto& slot = cache[key];
@@ -209,35 +212,35 @@ TexturePtr MakeCurrency(int which) {
 
 } // namespace
 
-TexturePtr FootprintTexture() {
+TexturePtr Art::FootprintTexture() {
     static std::map<int, TexturePtr> c;
     return Once(c, 0, MakeFootprint);
 }
-TexturePtr SuspicionTexture(bool alerted) {
+TexturePtr Art::SuspicionTexture(bool alerted) {
     static std::map<int, TexturePtr> c;
     return Once(c, alerted ? 1 : 0, MakeSuspicion);
 }
-TexturePtr LightShaftTexture() {
+TexturePtr Art::LightShaftTexture() {
     static std::map<int, TexturePtr> c;
     return Once(c, 0, MakeShaftTexture);
 }
-TexturePtr CurrencyIcon(Currency currency) {
+TexturePtr Art::CurrencyIcon(Currency currency) {
     static std::map<int, TexturePtr> c;
     return Once(c, static_cast<int>(currency), MakeCurrency);
 }
 
-TexturePtr PuddleTexture() {
+TexturePtr Art::PuddleTexture() {
     static PropLooks looks;
     static TexturePtr t = looks.StyleTexture("puddle");
     return t;
 }
-TexturePtr HoleTexture() {
+TexturePtr Art::HoleTexture() {
     static PropLooks looks;
     static TexturePtr t = looks.StyleTexture("hole");
     return t;
 }
 
-TexturePtr SkinIcon(int id) {
+TexturePtr Art::SkinIcon(int id) {
     static std::map<int, TexturePtr> c;
     auto& slot = c[id];
     if (!slot) {
@@ -245,7 +248,7 @@ TexturePtr SkinIcon(int id) {
     }
     return slot;
 }
-TexturePtr HatIcon(int id) {
+TexturePtr Art::HatIcon(int id) {
     static std::map<int, TexturePtr> c;
     auto& slot = c[id];
     if (!slot) {
@@ -253,7 +256,7 @@ TexturePtr HatIcon(int id) {
     }
     return slot;
 }
-TexturePtr PetIcon(int id) {
+TexturePtr Art::PetIcon(int id) {
     static std::map<int, TexturePtr> c;
     auto& slot = c[id];
     if (!slot) {
@@ -261,7 +264,7 @@ TexturePtr PetIcon(int id) {
     }
     return slot;
 }
-TexturePtr PickupIcon(PickupKind kind) {
+TexturePtr Art::PickupIcon(PickupKind kind) {
     static std::map<int, TexturePtr> c;
     auto& slot = c[static_cast<int>(kind)];
     if (!slot) {
@@ -269,5 +272,3 @@ TexturePtr PickupIcon(PickupKind kind) {
     }
     return slot;
 }
-
-} // namespace engine::art

@@ -13,16 +13,12 @@
 #include <memory>
 #include <string_view>
 
-namespace engine {
-
 struct CharacterRig {
     enum Bone { Body, Head, LegL, LegR, ArmL, ArmR, Tongue, BoneCount };
     /// Indexed by Bone.
     static constexpr std::array<std::string_view, BoneCount> boneNames{"body", "head", "legL",  "legR",
                                                                        "armL", "armR", "tongue"};
     /// Shared controllers (built on first use).
-    static std::shared_ptr<const AnimatorController> Alive();
-    static std::shared_ptr<const AnimatorController> Corpse();
+    static std::shared_ptr<const engine::AnimatorController> Alive();
+    static std::shared_ptr<const engine::AnimatorController> Corpse();
 };
-
-} // namespace engine

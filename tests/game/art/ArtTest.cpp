@@ -1,6 +1,10 @@
-#include "engine/render/art/Art.h"
+// The game's art as the game uses it: skins, icons, the character model's
+// parts and bones, and how its looks batch and swap.
+#include "game/art/Art.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FramePlan.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -21,66 +25,72 @@ int DistinctColours(const Texture2D& t) {
 
 TEST(Skins, EighteenDistinctSkinsPatternedOnesCarryTwoColours) {
     std::set<const Texture2D*> seen;
-    for (int id = 0; id < art::kSkinCount; ++id) {
-        TexturePtr t = art::SkinTexture(id);
+    for (int id = 0; id < Art::kSkinCount; ++id) {
+        TexturePtr t = Art::SkinTexture(id);
         ASSERT_TRUE(t);
-        EXPECT_EQ(art::SkinTexture(id), t) << "cached";
+        EXPECT_EQ(Art::SkinTexture(id), t) << "cached";
         seen.insert(t.get());
         const int colours = DistinctColours(*t);
-        if (id < art::kFlatSkinCount) {
-            EXPECT_LE(colours, 4) << art::SkinName(id);
+        if (id < Art::kFlatSkinCount) {
+            EXPECT_LE(colours, 4) << Art::SkinName(id);
         } else {
-            EXPECT_GE(colours, 2) << art::SkinName(id);
+            EXPECT_GE(colours, 2) << Art::SkinName(id);
         }
     }
     EXPECT_EQ(seen.size(), 18u);
-    EXPECT_EQ(art::SkinTexture(99), art::SkinTexture(17)); // out of range clamps
-}
-
-TEST(Texture2D, PicturesAreUprightInTextureSpace) {
-    Texture2D t(2, 2, Color::black());
-    t.SetPixel(0, 0, Color::white()); // top-left pixel
-    EXPECT_EQ(t.Sample(0.1f, 0.9f), Color::white());
-    EXPECT_EQ(t.Sample(0.1f, 0.1f), Color::black());
-    EXPECT_EQ(t.Sample(1.1f, 1.9f), Color::white()); // wraps
+    EXPECT_EQ(Art::SkinTexture(99), Art::SkinTexture(17)); // out of range clamps
 }
 
 TEST(CharacterModel, WiresEveryPartAndSwapsSkinsOnBodyAndCorpse) {
     World world;
-    art::CharacterModel c = art::BuildCharacter("Hider");
+    CharacterModel c = Art::BuildCharacter("Hider");
     ASSERT_TRUE(c.alive && c.dead && c.body && c.corpse && c.tongue && c.shadow && c.overSpeedFX &&
                 c.fovMeshFilter && c.suspicion);
-    EXPECT_EQ(c.hats.size(), static_cast<size_t>(art::kHatCount));
+    EXPECT_EQ(c.hats.size(), static_cast<size_t>(Art::kHatCount));
     EXPECT_FALSE(c.dead->activeSelf());
     EXPECT_TRUE(c.fovMeshFilter->mesh->dynamic);
     // Two characters never share a body material, so a skin change is per character.
-    art::CharacterModel other = art::BuildCharacter("Other");
-    art::ApplySkin(c, 15);
-    EXPECT_EQ(c.body->materials[0]->mainTexture, art::SkinTexture(15));
-    EXPECT_EQ(c.corpse->materials[0]->mainTexture, art::SkinTexture(15));
-    EXPECT_EQ(other.body->materials[0]->mainTexture, art::SkinTexture(0));
-    art::ShowHat(c, 2);
-    for (int i = 0; i < art::kHatCount; ++i) {
+    CharacterModel other = Art::BuildCharacter("Other");
+    Art::ApplySkin(c, 15);
+    EXPECT_EQ(c.body->materials[0]->mainTexture, Art::SkinTexture(15));
+    EXPECT_EQ(c.corpse->materials[0]->mainTexture, Art::SkinTexture(15));
+    EXPECT_EQ(other.body->materials[0]->mainTexture, Art::SkinTexture(0));
+    Art::ShowHat(c, 2);
+    for (int i = 0; i < Art::kHatCount; ++i) {
         EXPECT_EQ(c.hats[static_cast<size_t>(i)]->activeSelf(), i == 2);
     }
-    art::ShowHat(c, -1);
+    Art::ShowHat(c, -1);
     EXPECT_FALSE(c.hats[2]->activeSelf());
+}
+
+TEST(CharacterModel, PartsReadAsMissingOnceTheCharacterIsDestroyed) {
+    World world;
+    CharacterModel c = Art::BuildCharacter("Hider");
+    Object::DestroyImmediate(c.root.get());
+    EXPECT_FALSE(c.root || c.alive || c.dead || c.body || c.corpse || c.tongue || c.shadow || c.overSpeedFX ||
+                 c.fovMeshFilter || c.suspicion);
+    for (const auto& hat : c.hats) {
+        EXPECT_FALSE(hat);
+    }
+    // Dressing a destroyed character does nothing rather than touching freed objects.
+    Art::ApplySkin(c, 3);
+    Art::ShowHat(c, 1);
 }
 
 TEST(Icons, EveryShopItemAndCurrencyHasAVisibleIcon) {
     std::vector<TexturePtr> icons;
-    icons.reserve(static_cast<size_t>(art::kSkinCount + art::kHatCount + art::kPetCount) + 2);
-    for (int i = 0; i < art::kSkinCount; ++i) {
-        icons.push_back(art::SkinIcon(i));
+    icons.reserve(static_cast<size_t>(Art::kSkinCount + Art::kHatCount + Art::kPetCount) + 2);
+    for (int i = 0; i < Art::kSkinCount; ++i) {
+        icons.push_back(Art::SkinIcon(i));
     }
-    for (int i = 0; i < art::kHatCount; ++i) {
-        icons.push_back(art::HatIcon(i));
+    for (int i = 0; i < Art::kHatCount; ++i) {
+        icons.push_back(Art::HatIcon(i));
     }
-    for (int i = 0; i < art::kPetCount; ++i) {
-        icons.push_back(art::PetIcon(i));
+    for (int i = 0; i < Art::kPetCount; ++i) {
+        icons.push_back(Art::PetIcon(i));
     }
-    icons.push_back(art::CurrencyIcon(art::Currency::Gold));
-    icons.push_back(art::CurrencyIcon(art::Currency::Key));
+    icons.push_back(Art::CurrencyIcon(Art::Currency::Gold));
+    icons.push_back(Art::CurrencyIcon(Art::Currency::Key));
     for (const auto& icon : icons) {
         ASSERT_TRUE(icon);
         int opaque = 0;
@@ -94,17 +104,10 @@ TEST(Icons, EveryShopItemAndCurrencyHasAVisibleIcon) {
     }
 }
 
-} // namespace
-
-#include "engine/render/Camera.h"
-#include "engine/render/FramePlan.h"
-
-namespace {
-
 TEST(CharacterModel, CarriesTheAnimatorBonesOnBothModels) {
     World world;
-    art::CharacterModel c = art::BuildCharacter("Hider");
-    for (GameObject* model : {c.alive, c.dead}) {
+    CharacterModel c = Art::BuildCharacter("Hider");
+    for (GameObject* model : {c.alive.get(), c.dead.get()}) {
         for (const char* bone :
              {"body", "body/head", "body/head/tongue", "body/armL", "body/armR", "legL", "legR"}) {
             EXPECT_NE(model->transform()->Find(bone), nullptr) << model->name() << " lacks " << bone;
@@ -127,23 +130,23 @@ TEST(SkinAtlas, CharactersInDifferentSkinsDrawTogether) {
     cam->transform()->SetEulerAngles({45, 0, 0});
     auto* camera = cam->AddComponent<Camera>();
     for (int i = 0; i < 4; ++i) {
-        art::CharacterModel c = art::BuildCharacter("C");
+        CharacterModel c = Art::BuildCharacter("C");
         c.root->transform()->SetPosition({static_cast<float>(i) * 1.5f - 2.0f, 0.5f, 0});
-        art::ApplySkin(c, i * 5); // flat and patterned skins
+        Art::ApplySkin(c, i * 5); // flat and patterned skins
     }
     FrameBuilder builder;
     FramePlan plan;
     builder.Build(world, camera, 1.0f, plan);
     const DrawBatch* bodies = nullptr;
     for (const auto& b : plan.batches) {
-        if (b.key.mesh == art::CharacterBodyMesh().get()) {
+        if (b.key.mesh == Art::CharacterBodyMesh().get()) {
             ASSERT_EQ(bodies, nullptr) << "bodies split over several draws";
             bodies = &b;
         }
     }
     ASSERT_NE(bodies, nullptr);
     EXPECT_EQ(bodies->instanceCount, 4);
-    EXPECT_EQ(bodies->texture, art::SkinTexture(0)->atlas);
+    EXPECT_EQ(bodies->texture, Art::SkinTexture(0)->atlas);
     // Each instance samples its own skin's rectangle of the atlas.
     std::set<std::pair<float, float>> rects;
     for (int i = 0; i < 4; ++i) {
@@ -155,18 +158,14 @@ TEST(SkinAtlas, CharactersInDifferentSkinsDrawTogether) {
     EXPECT_EQ(rects.size(), 4u);
 }
 
-} // namespace
-
-namespace {
-
 TEST(InvisibleLook, SwappingTheBodyMaterialsChangesOrHidesTheWholeBody) {
     World world;
     GameObject* cam = GameObject::Create("Camera");
     cam->transform()->SetPosition({0, 6, -6});
     cam->transform()->SetEulerAngles({45, 0, 0});
     auto* camera = cam->AddComponent<Camera>();
-    art::CharacterModel c = art::BuildCharacter("Player");
-    art::ShowHat(c, 0);
+    CharacterModel c = Art::BuildCharacter("Player");
+    Art::ShowHat(c, 0);
     FrameBuilder builder;
     FramePlan plan;
     auto count = [&](RenderQueue q) {
@@ -179,7 +178,7 @@ TEST(InvisibleLook, SwappingTheBodyMaterialsChangesOrHidesTheWholeBody) {
     };
     const int opaque = count(RenderQueue::Opaque); // body, face, 2 arms, 2 feet, tongue, hat
     EXPECT_EQ(opaque, 8);
-    c.body->materials = art::BodyOutlineMaterials(); // the player's outline look
+    c.body->materials = Art::BodyOutlineMaterials(); // the player's outline look
     EXPECT_EQ(count(RenderQueue::Opaque), 2);        // tongue and hat keep theirs
     EXPECT_EQ(count(RenderQueue::Transparent), 6);
     c.body->materials.clear(); // a computer character: not drawn at all

@@ -1,10 +1,11 @@
-#include "engine/animation/CharacterRig.h"
+#include "game/art/CharacterRig.h"
 
 #include "engine/math/Mathf.h"
 
 #include <cmath>
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 using B = CharacterRig;
@@ -150,5 +151,3 @@ std::shared_ptr<const AnimatorController> CharacterRig::Corpse() {
     }();
     return controller;
 }
-
-} // namespace engine

@@ -8,13 +8,9 @@
 #include <memory>
 #include <string_view>
 
-namespace engine {
-
 struct PetRig {
     enum Bone { Body, Head, Tail, LegFL, LegFR, LegBL, LegBR, BoneCount };
     static constexpr std::array<std::string_view, BoneCount> boneNames{"body",  "head",  "tail", "legFL",
                                                                        "legFR", "legBL", "legBR"};
-    static std::shared_ptr<const AnimatorController> Controller();
+    static std::shared_ptr<const engine::AnimatorController> Controller();
 };
-
-} // namespace engine

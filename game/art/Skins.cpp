@@ -1,15 +1,19 @@
 // Skin colours and pattern textures.
+#include "engine/render/Canvas2D.h"
 #include "engine/render/Procedural.h"
-#include "engine/render/art/Art.h"
-#include "engine/render/art/Canvas2D.h"
+#include "game/art/Art.h"
 
 #include <array>
 #include <cmath>
 #include <map>
 
-namespace engine::art {
+using namespace engine;
 
 namespace {
+
+constexpr int kSkinCount = Art::kSkinCount;
+constexpr int kFlatSkinCount = Art::kFlatSkinCount;
+using Pattern = Art::Pattern;
 
 struct SkinDef {
     const char* name;
@@ -139,15 +143,15 @@ TexturePtr MakeSkin(int id) {
 
 } // namespace
 
-std::string SkinName(int id) {
+std::string Art::SkinName(int id) {
     return Skins()[static_cast<size_t>(ClampSkin(id))].name;
 }
 
-Color SkinColor(int id) {
+Color Art::SkinColor(int id) {
     return Skins()[static_cast<size_t>(ClampSkin(id))].base;
 }
 
-TexturePtr SkinTexture(int id) {
+TexturePtr Art::SkinTexture(int id) {
     // Every skin is made at once and copied into one atlas (6 x 3 tiles with wrapped
     // gutters against filtering bleed), so characters of any skins draw together.
     static const std::array<TexturePtr, kSkinCount> skins = [] {
@@ -178,10 +182,8 @@ TexturePtr SkinTexture(int id) {
     return skins[static_cast<size_t>(ClampSkin(id))];
 }
 
-MaterialPtr SkinMaterial(int skin) {
+MaterialPtr Art::SkinMaterial(int skin) {
     auto m = std::make_shared<Material>(Color::white(), "Skin");
     m->mainTexture = SkinTexture(skin);
     return m;
 }
-
-} // namespace engine::art

@@ -1,7 +1,7 @@
 // Assembles art into game objects: characters, pets, pickups and effects.
-#include "engine/render/art/Art.h"
+#include "game/art/Art.h"
 
-namespace engine::art {
+using namespace engine;
 
 namespace {
 
@@ -16,12 +16,12 @@ MeshRenderer* AddMesh(GameObject* g, MeshPtr mesh, MaterialPtr material) {
 
 } // namespace
 
-MaterialPtr VertexColorMaterial() {
+MaterialPtr Art::VertexColorMaterial() {
     static MaterialPtr m = std::make_shared<Material>(Color::white(), "VertexColor");
     return m;
 }
 
-std::vector<MaterialPtr> BodyOutlineMaterials() {
+std::vector<MaterialPtr> Art::BodyOutlineMaterials() {
     static const std::vector<MaterialPtr> list = [] {
         auto m = std::make_shared<Material>(Color{0.55f, 0.85f, 1.0f, 0.95f}, "BodyOutline");
         m->queue = RenderQueue::Transparent;
@@ -31,7 +31,7 @@ std::vector<MaterialPtr> BodyOutlineMaterials() {
     return list;
 }
 
-std::vector<MaterialPtr> HatOutlineMaterials() {
+std::vector<MaterialPtr> Art::HatOutlineMaterials() {
     static const std::vector<MaterialPtr> list = [] {
         auto m = std::make_shared<Material>(Color{0.75f, 0.92f, 1.0f, 0.9f}, "HatOutline");
         m->queue = RenderQueue::Transparent;
@@ -41,7 +41,7 @@ std::vector<MaterialPtr> HatOutlineMaterials() {
     return list;
 }
 
-MaterialPtr ViewConeMaterial(bool playerCone) {
+MaterialPtr Art::ViewConeMaterial(bool playerCone) {
     auto m = std::make_shared<Material>(
         playerCone ? Color{1.0f, 0.95f, 0.45f, 0.38f} : Color{1.0f, 0.35f, 0.3f, 0.34f}, "ViewCone");
     m->queue = RenderQueue::Transparent;
@@ -57,30 +57,30 @@ MeshRenderer* BuildRig(Transform* model, const MaterialPtr& skin, bool corpse, C
     // One skinned body renderer: the body mesh plus face, arms and feet on their bones,
     // so swapping its material list changes the whole body's look at once.
     GameObject* body = GameObject::Create("body", model);
-    MeshRenderer* bodyRenderer = AddMesh(body, CharacterBodyMesh(), skin);
+    MeshRenderer* bodyRenderer = AddMesh(body, Art::CharacterBodyMesh(), skin);
     GameObject* head = GameObject::Create("head", body->transform());
     head->transform()->SetLocalPosition({0, 0.2f, 0});
-    bodyRenderer->boneParts.push_back({head, CharacterFaceMesh(corpse)});
+    bodyRenderer->boneParts.push_back({head, Art::CharacterFaceMesh(corpse)});
     GameObject* tongue = GameObject::Create("tongue", head->transform());
     tongue->transform()->SetLocalPosition({0, -0.19f, 0.38f});
-    AddMesh(tongue, TongueMesh(), VertexColorMaterial());
+    AddMesh(tongue, Art::TongueMesh(), Art::VertexColorMaterial());
     for (int s = -1; s <= 1; s += 2) {
         GameObject* arm = GameObject::Create(s > 0 ? "armL" : "armR", body->transform());
         arm->transform()->SetLocalPosition({s * 0.4f, 0.02f, 0.02f});
-        bodyRenderer->boneParts.push_back({arm, CharacterLimbMesh(false)});
+        bodyRenderer->boneParts.push_back({arm, Art::CharacterLimbMesh(false)});
         GameObject* leg = GameObject::Create(s > 0 ? "legL" : "legR", model);
         leg->transform()->SetLocalPosition({s * 0.19f, -0.41f, 0.04f});
-        bodyRenderer->boneParts.push_back({leg, CharacterLimbMesh(true)});
+        bodyRenderer->boneParts.push_back({leg, Art::CharacterLimbMesh(true)});
     }
     if (!corpse) {
         c.tongue = tongue;
         GameObject* hatRoot = GameObject::Create("Hats", head->transform());
         hatRoot->transform()->SetLocalPosition({0, 0.27f, 0});
-        for (int i = 0; i < kHatCount; ++i) {
-            GameObject* hat = GameObject::Create(HatName(i), hatRoot->transform());
-            AddMesh(hat, HatMesh(i), VertexColorMaterial());
+        for (int i = 0; i < Art::kHatCount; ++i) {
+            GameObject* hat = GameObject::Create(Art::HatName(i), hatRoot->transform());
+            AddMesh(hat, Art::HatMesh(i), Art::VertexColorMaterial());
             hat->SetActive(false);
-            c.hats.push_back(hat);
+            c.hats.emplace_back(hat);
         }
     }
     return bodyRenderer;
@@ -88,29 +88,34 @@ MeshRenderer* BuildRig(Transform* model, const MaterialPtr& skin, bool corpse, C
 
 } // namespace
 
-CharacterModel BuildCharacter(const std::string& name, Transform* parent) {
+CharacterModel Art::BuildCharacter(const std::string& name, Transform* parent) {
     CharacterModel c;
-    c.root = Make(name, parent);
-    Transform* root = c.root->transform();
+    GameObject* rootObject = Make(name, parent);
+    c.root = rootObject;
+    Transform* root = rootObject->transform();
 
-    c.alive = GameObject::Create("Alive", root);
-    c.body = BuildRig(c.alive->transform(), SkinMaterial(0), false, c);
+    GameObject* alive = GameObject::Create("Alive", root);
+    c.alive = alive;
+    c.body = BuildRig(alive->transform(), SkinMaterial(0), false, c);
 
-    c.overSpeedFX = GameObject::Create("OverSpeedFX", c.alive->transform());
+    GameObject* overSpeedFX = GameObject::Create("OverSpeedFX", alive->transform());
     auto trail = std::make_shared<Material>(Color{1.0f, 0.9f, 0.4f, 0.55f}, "Trail");
     trail->queue = RenderQueue::Transparent;
     trail->unlit = true;
     trail->additive = true;
     trail->doubleSided = true;
-    AddMesh(c.overSpeedFX, TrailMesh(), trail);
-    c.overSpeedFX->SetActive(false);
+    AddMesh(overSpeedFX, TrailMesh(), trail);
+    overSpeedFX->SetActive(false);
+    c.overSpeedFX = overSpeedFX;
 
-    c.dead = GameObject::Create("Dead", root);
-    c.corpse = BuildRig(c.dead->transform(), SkinMaterial(0), true, c);
-    c.dead->SetActive(false);
+    GameObject* dead = GameObject::Create("Dead", root);
+    c.corpse = BuildRig(dead->transform(), SkinMaterial(0), true, c);
+    dead->SetActive(false);
+    c.dead = dead;
 
-    c.shadow = GameObject::Create("Shadow", root);
-    c.shadow->AddComponent<MeshRenderer>()->blobShadowRadius = 0.5f;
+    GameObject* shadow = GameObject::Create("Shadow", root);
+    shadow->AddComponent<MeshRenderer>()->blobShadowRadius = 0.5f;
+    c.shadow = shadow;
 
     GameObject* fov = GameObject::Create("FieldOfView", root);
     fov->transform()->SetLocalPosition({0, -0.45f, 0});
@@ -122,17 +127,18 @@ CharacterModel BuildCharacter(const std::string& name, Transform* parent) {
 
     GameObject* mark = GameObject::Create("SuspiciousIndicator", root);
     mark->transform()->SetLocalPosition({0, 1.25f, 0});
-    c.suspicion = mark->AddComponent<SpriteRenderer>();
-    c.suspicion->sprite = SuspicionTexture(false);
-    c.suspicion->size = {0.8f, 0.8f};
-    c.suspicion->billboard = true;
+    auto* suspicion = mark->AddComponent<SpriteRenderer>();
+    suspicion->sprite = SuspicionTexture(false);
+    suspicion->size = {0.8f, 0.8f};
+    suspicion->billboard = true;
     mark->SetActive(false);
+    c.suspicion = suspicion;
     return c;
 }
 
-void ApplySkin(CharacterModel& model, int skin) {
+void Art::ApplySkin(const CharacterModel& model, int skin) {
     const TexturePtr tex = SkinTexture(skin);
-    for (MeshRenderer* r : {model.body, model.corpse}) {
+    for (MeshRenderer* r : {model.body.get(), model.corpse.get()}) {
         if (!r) {
             continue;
         }
@@ -144,13 +150,15 @@ void ApplySkin(CharacterModel& model, int skin) {
     }
 }
 
-void ShowHat(CharacterModel& model, int id) {
+void Art::ShowHat(const CharacterModel& model, int id) {
     for (size_t i = 0; i < model.hats.size(); ++i) {
-        model.hats[i]->SetActive(static_cast<int>(i) == id);
+        if (GameObject* hat = model.hats[i].get()) {
+            hat->SetActive(static_cast<int>(i) == id);
+        }
     }
 }
 
-GameObject* BuildPet(int id, Transform* parent) {
+GameObject* Art::BuildPet(int id, Transform* parent) {
     GameObject* pet = Make("PET_" + std::to_string(id + 1), parent);
     GameObject* model = GameObject::Create("Model", pet->transform());
     Transform* body = nullptr;
@@ -168,14 +176,14 @@ GameObject* BuildPet(int id, Transform* parent) {
     return pet;
 }
 
-GameObject* BuildPickup(PickupKind kind, Transform* parent) {
+GameObject* Art::BuildPickup(PickupKind kind, Transform* parent) {
     GameObject* g = Make("Pickup", parent);
     GameObject* model = GameObject::Create("Model", g->transform());
     AddMesh(model, PickupMesh(kind), VertexColorMaterial())->blobShadowRadius = 0.3f;
     return g;
 }
 
-GameObject* BuildSmokePuff(Transform* parent) {
+GameObject* Art::BuildSmokePuff(Transform* parent) {
     GameObject* g = Make("SmokePuff", parent);
     auto m = std::make_shared<Material>(Color{1, 1, 1, 0.7f}, "Smoke");
     m->queue = RenderQueue::Transparent;
@@ -184,7 +192,7 @@ GameObject* BuildSmokePuff(Transform* parent) {
     return g;
 }
 
-GameObject* BuildLightShaft(float height, Transform* parent) {
+GameObject* Art::BuildLightShaft(float height, Transform* parent) {
     GameObject* g = Make("LightShaft", parent);
     GameObject* tube = GameObject::Create("Tube", g->transform());
     tube->transform()->SetLocalScale({1, height, 1});
@@ -198,7 +206,7 @@ GameObject* BuildLightShaft(float height, Transform* parent) {
     return g;
 }
 
-GameObject* BuildFootprint(Transform* parent) {
+GameObject* Art::BuildFootprint(Transform* parent) {
     GameObject* g = Make("Footprint", parent);
     g->transform()->SetLocalEulerAngles({90, 0, 0});
     auto* s = g->AddComponent<SpriteRenderer>();
@@ -208,5 +216,3 @@ GameObject* BuildFootprint(Transform* parent) {
     s->queue = RenderQueue::Decal;
     return g;
 }
-
-} // namespace engine::art
