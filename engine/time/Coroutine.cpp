@@ -58,11 +58,6 @@ void WaitWhile::await_suspend(Coroutine::Handle h) noexcept {
     h.promise().condition = [c = std::move(condition)] { return !c(); };
 }
 
-CoroutineScheduler& CoroutineScheduler::Get() {
-    static CoroutineScheduler scheduler;
-    return scheduler;
-}
-
 int CoroutineScheduler::IndexOf(uint64_t id) const {
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].id == id) {

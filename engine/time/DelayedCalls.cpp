@@ -6,11 +6,6 @@
 
 namespace engine {
 
-DelayedCalls& DelayedCalls::Get() {
-    static DelayedCalls calls;
-    return calls;
-}
-
 void DelayedCalls::Invoke(OwnerId owner, std::string name, float delay, std::function<void()> fn) {
     InvokeRepeating(owner, std::move(name), delay, 0.0f, std::move(fn));
 }

@@ -12,6 +12,7 @@ namespace engine {
 
 class DelayedCalls {
 public:
+    /// The current world's delayed calls.
     static DelayedCalls& Get();
 
     void Invoke(OwnerId owner, std::string name, float delay, std::function<void()> fn);

@@ -2,15 +2,6 @@
 
 namespace engine {
 
-TimeState& TimeState::Get() {
-    static TimeState state;
-    return state;
-}
-
-void TimeState::Reset() {
-    Get() = TimeState{};
-}
-
 float Time::time() {
     const TimeState& s = TimeState::Get();
     return static_cast<float>(s.inFixedStep ? s.fixedTime : s.time);

@@ -1,0 +1,48 @@
+#include "engine/time/TimeContext.h"
+
+namespace engine {
+namespace {
+TimeContext* installed = nullptr;
+} // namespace
+
+TimeContext::TimeContext(uint64_t randomSeed) : random(randomSeed) {}
+
+TimeContext::~TimeContext() {
+    Clear();
+    if (installed == this) {
+        installed = nullptr;
+    }
+}
+
+TimeContext& TimeContext::Current() {
+    if (installed) {
+        return *installed;
+    }
+    static TimeContext standalone;
+    return standalone;
+}
+
+void TimeContext::Install(TimeContext* context) {
+    installed = context;
+}
+
+void TimeContext::Clear() {
+    coroutines.Clear();
+    delayedCalls.Clear();
+    timers.Clear();
+    pause.Clear();
+}
+
+TimeState& TimeState::Get() {
+    return TimeContext::Current().clock;
+}
+
+CoroutineScheduler& CoroutineScheduler::Get() {
+    return TimeContext::Current().coroutines;
+}
+
+DelayedCalls& DelayedCalls::Get() {
+    return TimeContext::Current().delayedCalls;
+}
+
+} // namespace engine
