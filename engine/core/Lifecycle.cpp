@@ -130,19 +130,11 @@ void Lifecycle::Wake(const std::vector<InstanceId>& objects) {
     }
 }
 
-bool Lifecycle::ReadyToRun(Component* c) {
-    if (!c || !c->enabledCalled || c->destroying) {
-        return false;
-    }
-    if (!c->started) {
-        c->started = true;
-        const InstanceId id = c->instanceId();
-        c->Start();
-        if (Object::Resolve(id) != c || !c->enabledCalled || c->destroying) {
-            return false;
-        }
-    }
-    return true;
+bool Lifecycle::RunStart(Component* c) {
+    c->started = true;
+    const InstanceId id = c->instanceId();
+    c->Start();
+    return Object::Resolve(id) == c && c->enabledCalled && !c->destroying;
 }
 
 void Lifecycle::RunOnDestroy(Component* c) {

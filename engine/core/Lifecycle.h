@@ -11,13 +11,13 @@
 //   frees it, children before their parents.
 // Any hook may destroy, create, re-parent or re-activate any object: every
 // walk here goes by id and looks objects up again after each hook.
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 #include <vector>
 
 namespace engine {
 
-class Component;
 class GameObject;
 
 class Lifecycle {
@@ -33,13 +33,21 @@ public:
     /// Wakes the components of these objects, in order (a scene that was just built).
     static void Wake(const std::vector<InstanceId>& objects);
     /// Runs Start where due; true when the component is to run its phase hook now.
-    static bool ReadyToRun(Component* c);
+    /// Inline: the frame asks it of every component in every phase.
+    static bool ReadyToRun(Component* c) {
+        if (!c || !c->enabledCalled || c->destroying) {
+            return false;
+        }
+        return c->started || RunStart(c);
+    }
     /// Destroys an object with its subtree and components, hooks first.
     static void DestroyObject(GameObject* g);
     /// Destroys one component, hooks first.
     static void DestroyComponent(Component* c);
 
 private:
+    /// Start, the first time; true when the component may still run its phase hook.
+    static bool RunStart(Component* c);
     /// OnDestroy (if it woke), then its sequences, calls and disposables end.
     static void RunOnDestroy(Component* c);
 };

@@ -82,13 +82,13 @@ void DelayedCalls::Tick() {
 }
 
 void DelayedCalls::Clear() {
-    if (ticking != 0) {
-        for (auto& c : calls) {
-            c->cancelled = true;
-        }
-        return;
+    // While a tick walks the list, its entries are only marked.
+    for (auto& c : calls) {
+        c->cancelled = true;
     }
-    calls.clear();
+    if (ticking == 0) {
+        calls.clear();
+    }
 }
 
 } // namespace engine

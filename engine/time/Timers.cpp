@@ -59,13 +59,13 @@ void TimerQueue::Tick() {
 }
 
 void TimerQueue::Clear() {
-    if (ticking != 0) {
-        for (auto& t : timers) {
-            t->done = true;
-        }
-        return;
+    // While a tick walks the list, its entries are only marked.
+    for (auto& t : timers) {
+        t->done = true;
     }
-    timers.clear();
+    if (ticking == 0) {
+        timers.clear();
+    }
 }
 
 size_t TimerQueue::Count() const {
