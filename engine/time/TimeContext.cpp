@@ -1,10 +1,6 @@
 #include "engine/time/TimeContext.h"
 
 namespace engine {
-namespace {
-TimeContext* installed = nullptr;
-} // namespace
-
 TimeContext::TimeContext(uint64_t randomSeed) : random(randomSeed) {}
 
 TimeContext::~TimeContext() {
@@ -14,10 +10,7 @@ TimeContext::~TimeContext() {
     }
 }
 
-TimeContext& TimeContext::Current() {
-    if (installed) {
-        return *installed;
-    }
+TimeContext& TimeContext::Standalone() {
     static TimeContext standalone;
     return standalone;
 }

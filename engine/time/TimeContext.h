@@ -23,8 +23,9 @@ public:
     TimeContext(const TimeContext&) = delete;
     TimeContext& operator=(const TimeContext&) = delete;
 
-    /// The installed context, or the standalone one when none is.
-    static TimeContext& Current();
+    /// The installed context, or the standalone one when none is. Inline: the
+    /// shorthands ask it on every read.
+    static TimeContext& Current() { return installed ? *installed : Standalone(); }
     /// Makes `context` the current one (nullptr: back to the standalone one).
     static void Install(TimeContext* context);
 
@@ -38,6 +39,10 @@ public:
     TimerQueue timers;
     PauseStream pause;
     RandomGenerator random;
+
+private:
+    static TimeContext& Standalone();
+    static inline TimeContext* installed = nullptr;
 };
 
 } // namespace engine

@@ -24,6 +24,7 @@ struct Busy : engine::Component {
 
 std::vector<int> Draws(int n) {
     std::vector<int> out;
+    out.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         out.push_back(Random::Range(0, 1000));
     }
