@@ -39,9 +39,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->owner = this;
     components.push_back(std::move(component));
     World::Current().Register(c);
-    if (hierarchyActive && !destroying) {
-        Lifecycle::Activate(c);
-    }
+    Lifecycle::Added(c);
 }
 
 void GameObject::SetActive(bool value) {

@@ -32,6 +32,12 @@ void CleanUp(InstanceId component) {
 }
 } // namespace
 
+void Lifecycle::Added(Component* c) {
+    if (c->owner->hierarchyActive && !c->owner->destroying) {
+        Activate(c);
+    }
+}
+
 void Lifecycle::Activate(Component* c) {
     if (c->destroying || (c->owner && World::Current().IsBuilding(c->owner->scene()))) {
         return; // a scene being built wakes its objects once it is complete

@@ -22,6 +22,8 @@ class GameObject;
 
 class Lifecycle {
 public:
+    /// A component just added to its object: it wakes at once if the object is active.
+    static void Added(Component* c);
     /// Awake (the first time) and OnEnable (if due) for a component whose object is active.
     static void Activate(Component* c);
     /// OnDisable (if OnEnable ran) and stops the component's timed sequences.
