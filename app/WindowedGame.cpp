@@ -66,6 +66,7 @@ void PrepareWindowedAudio() {
 }
 
 void AttachWindowedGame(World& world, Window& window) {
+    world.deterministicLoads = false; // the window keeps drawing while a level's mesh builds
     Renderer::Attach(world, window);
     UiRenderer::Attach(world, window);
     Input::Attach(world, window);

@@ -11,7 +11,8 @@ namespace engine {
 void AnimatorSystem::Register(Animator* animator, World& world) {
     if (attachedWorld != &world) {
         attachedWorld = &world;
-        world.AddSystem(FramePhase::Timed, [this] { Step(Time::deltaTime(), Time::unscaledDeltaTime()); });
+        world.AddSystem(SystemSlot::Animators,
+                        [this] { Step(Time::deltaTime(), Time::unscaledDeltaTime()); });
     }
     animators.push_back(animator);
 }

@@ -54,7 +54,7 @@ void AudioService::EnsureAttached(World& world) {
     }
     attachedWorld = &world;
     // The end of the frame: after LateUpdate, so a listener on a following camera is in place.
-    systemId = world.AddSystem(FramePhase::Render, [this] { Update(Time::unscaledDeltaTime()); });
+    systemId = world.AddSystem(SystemSlot::Audio, [this] { Update(Time::unscaledDeltaTime()); });
 }
 
 void AudioService::Register(AudioSource* source) {

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/time/DelayedCalls.h"
@@ -22,20 +23,7 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::SetEnabled(bool value) {
-    if (value == isEnabled) {
-        return;
-    }
-    isEnabled = value;
-    if (!owner || !owner->activeInHierarchy() || destroying) {
-        return;
-    }
-    if (value && awoken && !enabledCalled) {
-        enabledCalled = true;
-        OnEnable();
-    } else if (!value && enabledCalled) {
-        enabledCalled = false;
-        OnDisable();
-    }
+    Lifecycle::SetEnabled(this, value);
 }
 
 CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {

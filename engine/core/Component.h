@@ -62,6 +62,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class Lifecycle;
 
     GameObject* owner = nullptr;
     uint64_t creationOrder = 0;

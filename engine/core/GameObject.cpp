@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -37,11 +38,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner = this;
     components.push_back(std::move(component));
-    World& world = World::Current();
-    world.Register(c);
-    if (hierarchyActive && !destroying) {
-        world.ActivateComponent(c);
-    }
+    World::Current().Register(c);
+    Lifecycle::Added(c);
 }
 
 void GameObject::SetActive(bool value) {
@@ -60,48 +58,11 @@ void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
 }
 
 void GameObject::RefreshActive() {
-    const Transform* p = objectTransform.parent();
-    // An object being destroyed stays inactive whatever its hooks do to it.
-    const bool now = !destroying && selfActive && (!p || p->gameObject()->hierarchyActive);
-    World& world = World::Current();
-    // A hook may destroy this object or any other: look them up again by id.
-    const InstanceId self = instanceId();
-    if (now != hierarchyActive) {
-        hierarchyActive = now;
-        // Walk the components there now, by id: a hook may destroy one. Those
-        // a hook adds need no visit (AddComponent wakes them if due).
-        std::vector<InstanceId> ids;
-        for (const auto& c : components) {
-            ids.push_back(c->instanceId());
-        }
-        for (InstanceId id : ids) {
-            auto* c = static_cast<Component*>(Object::Resolve(id));
-            if (!c) {
-                continue;
-            }
-            if (now) {
-                world.ActivateComponent(c);
-            } else {
-                world.DeactivateComponent(c);
-            }
-            if (Object::Resolve(self) != this) {
-                return;
-            }
-            if (hierarchyActive != now) {
-                break; // a hook flipped the object back; that call brought every component in line
-            }
-        }
-    }
-    // Children follow, parent first. A hook may have re-parented or destroyed one.
-    std::vector<InstanceId> kids;
-    for (Transform* child : objectTransform.Children()) {
-        kids.push_back(child->gameObject()->instanceId());
-    }
-    for (InstanceId id : kids) {
-        if (auto* child = static_cast<GameObject*>(Object::Resolve(id))) {
-            child->RefreshActive();
-        }
-    }
+    Lifecycle::RefreshActive(this);
+}
+
+void GameObject::DetachFromParent() {
+    objectTransform.DetachFromParent();
 }
 
 } // namespace engine

@@ -99,6 +99,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Object;
+    friend class Lifecycle;
     GameObject(std::string name, Scene* scene, bool active);
 
     template <typename T>
@@ -113,8 +114,9 @@ private:
         }
     }
     void Attach(std::unique_ptr<Component> component);
-    /// Recomputes activeInHierarchy below this object and runs the hooks that follow.
+    /// Recomputes activeInHierarchy below this object (see Lifecycle).
     void RefreshActive();
+    void DetachFromParent();
     void CollectSubtree(std::vector<GameObject*>& out);
 
     Transform objectTransform;

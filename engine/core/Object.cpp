@@ -1,7 +1,13 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/time/Timers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -52,6 +58,17 @@ Object* Object::Resolve(InstanceId target) {
     }
     const Slot& slot = r.slots[target.index];
     return slot.generation == target.generation ? slot.object : nullptr;
+}
+
+void DeadHandleDereferenced(const char* mangledTypeName) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(mangledTypeName, nullptr, nullptr, &status), &std::free);
+    const std::string type = status == 0 && readable ? readable.get() : mangledTypeName;
+    const std::string line = "A handle to a destroyed " + type + " was dereferenced";
+    Log::Error(line); // errors always reach the console
+    std::fflush(stderr);
+    std::abort();
 }
 
 void Object::Destroy(Object* object, float delay) {

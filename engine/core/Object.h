@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -46,7 +47,12 @@ private:
     InstanceId id;
 };
 
-/// Weak handle to an Object-derived type: reads as nullptr once the object is destroyed.
+/// Logs that a handle to a destroyed `T` was dereferenced, then aborts (every build).
+[[noreturn]] void DeadHandleDereferenced(const char* mangledTypeName);
+
+/// Weak handle to an Object-derived type: reads as nullptr once the object is
+/// destroyed. Check it with get() or a bool test; dereferencing a dead handle
+/// with -> or * is a programming error that stops the program with a clear line.
 template <typename T>
 class Ref {
 public:
@@ -60,8 +66,8 @@ public:
         Object* o = Object::Resolve(id);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
@@ -70,6 +76,14 @@ public:
     void reset() { id = {}; }
 
 private:
+    T* Checked() const {
+        T* object = get();
+        if (object == nullptr) {
+            DeadHandleDereferenced(typeid(T).name());
+        }
+        return object;
+    }
+
     InstanceId id;
 };
 

@@ -28,6 +28,7 @@ private:
     friend class World;
     friend class GameObject;
     friend class Transform;
+    friend class Lifecycle;
 
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);

@@ -1,10 +1,7 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
-#include "engine/time/Coroutine.h"
-#include "engine/time/DelayedCalls.h"
-#include "engine/time/Time.h"
-#include "engine/time/Timers.h"
 
 #include <algorithm>
 #include <cassert>
@@ -13,17 +10,20 @@
 namespace engine {
 namespace {
 World* current = nullptr;
-constexpr int kMaxFixedStepsPerFrame = 16; // 0.333 s of 0.02 s steps
+// Numbers the worlds of the run; 0 while none exists.
+uint64_t liveSerial = 0;
+uint64_t lastSerial = 0;
 } // namespace
 
-World::World() {
+uint64_t detail::CurrentWorldSerial() {
+    return liveSerial;
+}
+
+World::World(uint64_t randomSeed) : timing(std::make_unique<TimeContext>(randomSeed)) {
     assert(current == nullptr && "only one World at a time");
     current = this;
-    TimeState::Reset();
-    CoroutineScheduler::Get().Clear();
-    DelayedCalls::Get().Clear();
-    Timers::Clear();
-    ApplicationEvents::Clear();
+    liveSerial = ++lastSerial;
+    TimeContext::Install(timing.get());
     keepSceneOwned = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     keepSceneOwned->loaded = true;
     keepScene = keepSceneOwned.get();
@@ -43,10 +43,12 @@ World::~World() {
         services.erase(*it);
     }
     systems.clear();
-    CoroutineScheduler::Get().Clear();
-    DelayedCalls::Get().Clear();
-    Timers::Clear();
-    ApplicationEvents::Clear();
+    systemsAdded.clear();
+    // Sequence frames unwind while their clock is still the current one.
+    timing->Clear();
+    TimeContext::Install(nullptr);
+    timing.reset();
+    liveSerial = 0;
     current = nullptr;
 }
 
@@ -59,34 +61,54 @@ bool World::Exists() {
     return current != nullptr;
 }
 
-int World::AddSystem(FramePhase phase, std::function<void()> fn) {
+int World::AddSystem(SystemSlot slot, std::function<void()> fn) {
     const int id = nextSystemId++;
-    systems.push_back({id, phase, std::move(fn)});
+    System system{id, slot, std::move(fn), false};
+    if (runningSystems > 0) {
+        systemsAdded.push_back(std::move(system));
+    } else {
+        InsertSystem(std::move(system));
+    }
     return id;
 }
 
+void World::InsertSystem(System system) {
+    auto at = std::upper_bound(systems.begin(), systems.end(), system.slot,
+                               [](SystemSlot slot, const System& s) { return slot < s.slot; });
+    systems.insert(at, std::move(system));
+}
+
 void World::RemoveSystem(int id) {
-    systems.erase(
-        std::remove_if(systems.begin(), systems.end(), [id](const System& s) { return s.id == id; }),
-        systems.end());
+    auto matches = [id](const System& s) { return s.id == id; };
+    std::erase_if(systemsAdded, matches);
+    auto it = std::find_if(systems.begin(), systems.end(), matches);
+    if (it == systems.end()) {
+        return;
+    }
+    if (runningSystems > 0) {
+        it->removed = true; // the list is being walked: drop it after the walk
+    } else {
+        systems.erase(it);
+    }
 }
 
 void World::RunSystems(FramePhase phase) {
-    // A system may add or remove systems (itself too): run those of the phase
-    // present now, each while it is still there.
-    std::vector<int> ids;
-    for (const System& s : systems) {
-        if (s.phase == phase) {
-            ids.push_back(s.id);
+    // Nothing moves in the list while it is walked: removals are marked and
+    // additions wait in systemsAdded.
+    ++runningSystems;
+    for (System& s : systems) {
+        if (!s.removed && SystemPhase(s.slot) == phase) {
+            s.fn();
         }
     }
-    for (int id : ids) {
-        auto it = std::find_if(systems.begin(), systems.end(), [id](const System& s) { return s.id == id; });
-        if (it != systems.end()) {
-            auto fn = it->fn;
-            fn();
-        }
+    if (--runningSystems > 0) {
+        return;
     }
+    std::erase_if(systems, [](const System& s) { return s.removed; });
+    for (System& added : systemsAdded) {
+        InsertSystem(std::move(added));
+    }
+    systemsAdded.clear();
 }
 
 template <typename Fn>
@@ -94,15 +116,7 @@ void World::ForEachActive(Fn&& fn) {
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components[i];
-        if (c && c->enabledCalled && !c->destroying) {
-            if (!c->started) {
-                c->started = true;
-                c->Start();
-                c = components[i];
-                if (!c || !c->enabledCalled || c->destroying) {
-                    continue;
-                }
-            }
+        if (Lifecycle::ReadyToRun(c)) {
             fn(c);
         }
     }
@@ -113,23 +127,23 @@ void World::RunFixedUpdates() {
 }
 
 void World::Step(float unscaledDeltaTime) {
-    TimeState& t = TimeState::Get();
+    TimeState& t = timing->clock;
     const float dt = std::max(0.0f, unscaledDeltaTime);
     t.frameCount++;
     t.unscaledDeltaTime = dt;
     t.unscaledTime += dt;
     t.realtime += dt;
-    t.deltaTime = std::min(dt, Time::maximumDeltaTime) * t.timeScale;
+    t.deltaTime = std::min(dt, FrameTiming::maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
 
     ProcessSceneRequests();
 
     // Fixed steps.
     if (t.timeScale > 0.0f) {
-        constexpr double step = 0.02;
+        constexpr double step = FrameTiming::fixedStep;
         t.fixedAccumulator += t.deltaTime;
         int steps = 0;
-        while (t.fixedAccumulator >= step - 1e-6 && steps < kMaxFixedStepsPerFrame) {
+        while (t.fixedAccumulator >= step - 1e-6 && steps < FrameTiming::maxFixedStepsPerFrame) {
             t.fixedAccumulator -= step;
             t.fixedTime += step;
             t.inFixedStep = true;
@@ -138,16 +152,16 @@ void World::Step(float unscaledDeltaTime) {
             t.inFixedStep = false;
             ++steps;
         }
-        if (steps == kMaxFixedStepsPerFrame) {
+        if (steps == FrameTiming::maxFixedStepsPerFrame) {
             t.fixedAccumulator = std::min(t.fixedAccumulator, step);
         }
     }
 
     ForEachActive([](Component* c) { c->Update(); });
 
-    CoroutineScheduler::Get().Tick();
-    DelayedCalls::Get().Tick();
-    Timers::Tick();
+    timing->coroutines.Tick();
+    timing->delayedCalls.Tick();
+    timing->timers.Tick();
     RunSystems(FramePhase::Timed);
 
     RunSystems(FramePhase::Navigation);
@@ -189,33 +203,6 @@ void World::Compact() {
     holes = 0;
 }
 
-void World::ActivateComponent(Component* c) {
-    if (c->destroying || (buildingScene && c->owner && c->owner->scene() == buildingScene)) {
-        return; // a scene being built wakes its objects once it is complete
-    }
-    if (!c->awoken) {
-        c->awoken = true;
-        const InstanceId id = c->instanceId();
-        c->Awake();
-        if (Object::Resolve(id) != c) {
-            return; // Awake destroyed it
-        }
-    }
-    if (c->isEnabled && !c->enabledCalled && c->owner && c->owner->activeInHierarchy() && !c->destroying) {
-        c->enabledCalled = true;
-        c->OnEnable();
-    }
-}
-
-void World::DeactivateComponent(Component* c) {
-    const uint64_t key = c->GetInstanceID(); // OnDisable may destroy c
-    if (c->enabledCalled) {
-        c->enabledCalled = false;
-        c->OnDisable();
-    }
-    CoroutineScheduler::Get().StopAll(key);
-}
-
 // Destruction -----------------------------------------------------------------
 
 void World::QueueDestroy(Object* object) {
@@ -226,148 +213,31 @@ void World::QueueDestroy(Object* object) {
 
 void World::DestroyNow(Object* object) {
     if (auto* g = dynamic_cast<GameObject*>(object)) {
-        DestroyGameObject(g);
+        Lifecycle::DestroyObject(g);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
-        DestroyComponent(c);
+        Lifecycle::DestroyComponent(c);
     }
 }
 
 void World::FlushDestroyQueue() {
+    // Hooks run here may queue more; the two lists trade places so neither
+    // gives its storage back between frames.
     while (!destroyQueue.empty()) {
-        std::vector<InstanceId> batch;
-        batch.swap(destroyQueue);
-        for (InstanceId id : batch) {
+        destroyBatch.swap(destroyQueue);
+        for (InstanceId id : destroyBatch) {
             if (Object* o = Object::Resolve(id)) {
                 DestroyNow(o);
             }
         }
+        destroyBatch.clear();
     }
 }
 
 namespace {
-void CleanUp(uint64_t componentKey) {
-    CoroutineScheduler::Get().StopAll(componentKey);
-    DelayedCalls::Get().CancelAll(componentKey);
-}
 GameObject* ResolveObject(InstanceId id) {
     return static_cast<GameObject*>(Object::Resolve(id));
 }
-std::vector<InstanceId> ComponentIds(const GameObject* g) {
-    std::vector<InstanceId> ids;
-    for (const auto& c : g->Components()) {
-        ids.push_back(c->instanceId());
-    }
-    return ids;
-}
 } // namespace
-
-void World::DestroyGameObject(GameObject* g) {
-    if (!g || g->destroying) {
-        return;
-    }
-    std::vector<GameObject*> subtree;
-    g->CollectSubtree(subtree);
-    std::vector<InstanceId> ids;
-    for (GameObject* x : subtree) {
-        x->destroying = true;
-        ids.push_back(x->instanceId());
-    }
-    // Hooks may destroy any object, an ancestor of this one included (which
-    // takes this subtree with it), so every object is looked up again by id
-    // after each hook.
-    for (InstanceId id : ids) {
-        GameObject* x = ResolveObject(id);
-        if (!x || !x->hierarchyActive) {
-            continue;
-        }
-        x->hierarchyActive = false;
-        for (InstanceId cid : ComponentIds(x)) {
-            if (auto* c = static_cast<Component*>(Object::Resolve(cid))) {
-                DeactivateComponent(c);
-            }
-        }
-    }
-    for (InstanceId id : ids) {
-        for (size_t i = 0;; ++i) {
-            GameObject* x = ResolveObject(id);
-            if (!x || i >= x->components.size()) {
-                break;
-            }
-            Component* c = x->components[i].get();
-            if (c->destroying) {
-                continue;
-            }
-            c->destroying = true;
-            const InstanceId cid = c->instanceId();
-            if (c->awoken) {
-                c->OnDestroy();
-            }
-            CleanUp(cid.Packed());
-            if (Object::Resolve(cid) == c) {
-                c->disposables.Dispose();
-            }
-        }
-    }
-    // Children go before their parents; each leaves its parent's child list
-    // first, as a hook may have moved it under an object that stays.
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-        GameObject* x = ResolveObject(*it);
-        if (!x) {
-            continue;
-        }
-        // Children still here were made or moved under it by a hook: those not
-        // already going go with it, the others are let go (never left pointing
-        // at a freed parent).
-        std::vector<InstanceId> left;
-        for (Transform* t : x->objectTransform.Children()) {
-            left.push_back(t->gameObject()->instanceId());
-        }
-        for (InstanceId id : left) {
-            if (GameObject* k = ResolveObject(id); k && k->destroying) {
-                k->objectTransform.DetachFromParent();
-            } else if (k) {
-                DestroyGameObject(k);
-            }
-        }
-        x = ResolveObject(*it);
-        if (!x) {
-            continue;
-        }
-        x->objectTransform.DetachFromParent();
-        if (x->ownerScene) {
-            auto owned = x->ownerScene->Release(x);
-            owned.reset();
-        }
-    }
-}
-
-void World::DestroyComponent(Component* c) {
-    if (!c || c->destroying) {
-        return;
-    }
-    c->destroying = true;
-    // Its hooks may destroy its object, and it with it: check after each.
-    const InstanceId id = c->instanceId();
-    if (c->enabledCalled) {
-        c->enabledCalled = false;
-        c->OnDisable();
-    }
-    if (c->awoken && Object::Resolve(id) == c) {
-        c->OnDestroy();
-    }
-    CleanUp(id.Packed());
-    if (Object::Resolve(id) != c) {
-        return;
-    }
-    c->disposables.Dispose();
-    if (GameObject* owner = c->owner) {
-        auto& list = owner->components;
-        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-        if (it != list.end()) {
-            list.erase(it);
-        }
-    }
-}
 
 // Scenes ----------------------------------------------------------------------
 
@@ -422,7 +292,7 @@ AsyncOperation World::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     }
     auto op = std::make_shared<AsyncOperationState>();
     op->buildIndex = buildIndex;
-    PendingLoad load{buildIndex, mode, Time::frameCount(), {}, false, op};
+    PendingLoad load{buildIndex, mode, timing->clock.frameCount, {}, false, op};
     if (def->prepare) {
         load.hasPrepare = true;
         load.prepared = std::async(std::launch::async, def->prepare);
@@ -443,7 +313,7 @@ Scene* World::LoadScene(int buildIndex, LoadSceneMode mode) {
 AsyncOperation World::UnloadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperationState>();
     op->buildIndex = buildIndex;
-    pendingUnloads.push_back({buildIndex, Time::frameCount(), op});
+    pendingUnloads.push_back({buildIndex, timing->clock.frameCount, op});
     return op;
 }
 
@@ -474,7 +344,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 }
 
 void World::ProcessSceneRequests() {
-    const int frame = Time::frameCount();
+    const int frame = timing->clock.frameCount;
     // Hooks run by an unload may ask for more unloads: take each request out first.
     for (size_t i = 0; i < pendingUnloads.size();) {
         if (pendingUnloads[i].requestFrame >= frame) {
@@ -499,8 +369,7 @@ void World::ProcessSceneRequests() {
             if (!deterministicLoads &&
                 it->prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                 it->op->progress = 0.5f;
-                ++it;
-                continue;
+                break; // later loads wait for this one: loads complete in request order
             }
             payload = it->prepared.get();
         }
@@ -565,20 +434,7 @@ Scene* World::BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<voi
             }
         }
     });
-    for (InstanceId id : ids) {
-        GameObject* g = ResolveObject(id);
-        if (!g) {
-            continue;
-        }
-        // A hook may destroy a component or this very object: go by id.
-        for (InstanceId cid : ComponentIds(g)) {
-            auto* c = static_cast<Component*>(Object::Resolve(cid));
-            if (!c || !c->owner->activeInHierarchy()) {
-                continue;
-            }
-            ActivateComponent(c);
-        }
-    }
+    Lifecycle::Wake(ids);
     sceneLoaded.Invoke(scene);
     return scene;
 }
@@ -590,7 +446,7 @@ void World::DestroyRoots(const Scene* scene) {
         roots.push_back(root->instanceId());
     }
     for (InstanceId id : roots) {
-        DestroyGameObject(ResolveObject(id));
+        Lifecycle::DestroyObject(ResolveObject(id));
     }
 }
 

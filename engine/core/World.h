@@ -1,22 +1,25 @@
 #pragma once
 // The running game: scenes, every component in creation order, templates,
-// and the frame loop. One World exists at a time (the app's, or a test's).
+// the frame loop and the state the world runs on. One World exists at a time
+// (the app's, or a test's).
 //
 // One frame (Step), in order:
 //   1. scene loads and unloads that are due complete;
-//   2. fixed steps: the scaled frame time (clamped to maximumDeltaTime) is
-//      accumulated; while a 0.02 s step is due (at most 16 a frame) every
-//      FixedUpdate runs, then the FixedStep systems (physics); none at time scale 0;
+//   2. fixed steps: the scaled frame time (clamped to FrameTiming::maximumDeltaTime)
+//      is accumulated; while a FrameTiming::fixedStep is due (at most
+//      FrameTiming::maxFixedStepsPerFrame a frame) every FixedUpdate runs, then
+//      the FixedStep systems; none at time scale 0;
 //   3. every Update (Start first where due);
-//   4. timed sequences, delayed calls and timers, then Timed systems (tweens);
-//   5. Navigation systems (crowd update);
+//   4. timed sequences, delayed calls and timers, then the Timed systems;
+//   5. the Navigation systems;
 //   6. every LateUpdate;
-//   7. Render systems, then end-of-frame destruction.
+//   7. the Render systems, then end-of-frame destruction.
 // Within a phase, components run in creation order; those created during a
-// phase first run in the next one.
+// phase first run in the next one. Systems run in the order of SystemSlot.
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/time/TimeContext.h"
 
 #include <functional>
 #include <future>
@@ -29,6 +32,37 @@
 namespace engine {
 
 enum class FramePhase { FixedStep, Timed, Navigation, Render };
+
+/// Every engine system, in the order the frame runs them. A slot belongs to
+/// one phase (SystemPhase); systems of one slot run in the order they were added.
+enum class SystemSlot {
+    Physics,       // FixedStep: transforms into the collision world
+    Tweens,        // Timed
+    Animators,     // Timed: after tweens, so a pose sees this frame's moves
+    Crowd,         // Navigation: agents advance and write their positions
+    Audio,         // Render: sources follow their objects
+    SceneRenderer, // Render: the 3D scene
+    UiRenderer,    // Render: the canvas, over the scene
+    Input,         // Render: per-frame input state ends last
+};
+
+constexpr FramePhase SystemPhase(SystemSlot slot) {
+    switch (slot) {
+    case SystemSlot::Physics:
+        return FramePhase::FixedStep;
+    case SystemSlot::Tweens:
+    case SystemSlot::Animators:
+        return FramePhase::Timed;
+    case SystemSlot::Crowd:
+        return FramePhase::Navigation;
+    case SystemSlot::Audio:
+    case SystemSlot::SceneRenderer:
+    case SystemSlot::UiRenderer:
+    case SystemSlot::Input:
+        return FramePhase::Render;
+    }
+    return FramePhase::Render;
+}
 enum class LoadSceneMode { Single, Additive };
 
 /// How a build scene is made. `prepare` (optional) runs on a worker thread
@@ -50,7 +84,8 @@ using AsyncOperation = std::shared_ptr<AsyncOperationState>;
 
 class World {
 public:
-    World();
+    /// A world whose random generator starts from `randomSeed`.
+    explicit World(uint64_t randomSeed = RandomGenerator::defaultSeed);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -62,9 +97,15 @@ public:
     /// Runs one frame of `unscaledDeltaTime` seconds.
     void Step(float unscaledDeltaTime);
 
-    /// Adds an engine system to a phase of the frame; returns an id for RemoveSystem.
-    int AddSystem(FramePhase phase, std::function<void()> fn);
+    /// Adds an engine system in its slot of the frame; returns an id for
+    /// RemoveSystem. A system added while systems run first runs next time.
+    int AddSystem(SystemSlot slot, std::function<void()> fn);
+    /// Takes effect at once: a system removed while systems run is skipped.
     void RemoveSystem(int id);
+
+    /// The world's clock, timed sequences, delayed calls, timers, pause stream
+    /// and random generator.
+    TimeContext& Timing() { return *timing; }
 
     // Scenes ------------------------------------------------------------------
     void RegisterBuildScene(int buildIndex, SceneDefinition definition);
@@ -83,8 +124,10 @@ public:
     /// Keeps a root object across scene loads.
     void DontDestroyOnLoad(GameObject* object);
     Scene* dontDestroyScene() const { return keepScene; }
-    /// When true, a load completes on the frame after it was asked for, waiting
-    /// for its worker if need be, so headless runs are reproducible.
+    /// When true (headless), a load completes on the frame after it was asked
+    /// for, waiting for its worker if need be, so runs are reproducible. When
+    /// false (the window), it completes on the first frame its worker is done
+    /// and frames keep running meanwhile; loads still complete in request order.
     bool deterministicLoads = true;
     /// Raised after a scene is built and loaded.
     Event<Scene*> sceneLoaded;
@@ -153,16 +196,14 @@ public:
     GameObject* Find(const std::string& name) const;
     size_t componentCount() const { return components.size() - holes; }
 
-    // Used by GameObject, Component and Object.
+    // Used by GameObject, Component, Object and Lifecycle.
     Scene* CreationScene() const;
+    /// The scene is being built: its objects wake once it is complete.
+    bool IsBuilding(const Scene* scene) const { return scene && scene == buildingScene; }
     void Register(Component* c);
     void Unregister(Component* c);
     void QueueDestroy(Object* object);
     void DestroyNow(Object* object);
-    /// Runs Awake (first time) and OnEnable for a component whose object became active.
-    void ActivateComponent(Component* c);
-    /// Runs OnDisable and stops the component's timed sequences.
-    void DeactivateComponent(Component* c);
 
 private:
     struct PendingLoad {
@@ -190,19 +231,19 @@ private:
 
     struct System {
         int id;
-        FramePhase phase;
+        SystemSlot slot;
         std::function<void()> fn;
+        bool removed;
     };
 
     /// The build scene's definition, or nullptr with an error line.
     const SceneDefinition* FindBuildScene(int buildIndex) const;
     void RunSystems(FramePhase phase);
+    void InsertSystem(System system);
     void ProcessSceneRequests();
     Scene* BuildScene(int buildIndex, LoadSceneMode mode, std::shared_ptr<void> payload);
     void UnloadNow(Scene* scene);
     void DestroyRoots(const Scene* scene);
-    void DestroyGameObject(GameObject* g);
-    void DestroyComponent(Component* c);
     void FlushDestroyQueue();
     void Compact();
     void RunFixedUpdates();
@@ -221,11 +262,15 @@ private:
     size_t holes = 0;
     uint64_t nextCreationOrder = 1;
     std::vector<InstanceId> destroyQueue;
-    std::vector<System> systems;
+    std::vector<InstanceId> destroyBatch;
+    std::vector<System> systems;      // in slot order
+    std::vector<System> systemsAdded; // while systems run; merged after
+    int runningSystems = 0;
     int nextSystemId = 1;
     bool tearingDown = false;
     std::unique_ptr<Scene> keepSceneOwned;
     Scene* defaultScene = nullptr;
+    std::unique_ptr<TimeContext> timing;
 };
 
 /// Shorthands for the current world, as game code reads them.

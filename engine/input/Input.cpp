@@ -32,7 +32,7 @@ struct ControllerState {
 
 struct InputState {
     InputState() {
-        World::Current().AddSystem(FramePhase::Render, [] { Input::EndFrame(); });
+        World::Current().AddSystem(SystemSlot::Input, [] { Input::EndFrame(); });
     }
     ~InputState() {
         for (auto& [id, c] : controllers) {

@@ -47,7 +47,7 @@ Vector3 PlacementExtents(const NavMeshAgent* agent) {
 NavigationWorld::NavigationWorld()
     : navQuery(nullptr, FreeQuery), crowdPtr(nullptr, FreeCrowd),
       defaultFilter(std::make_unique<dtQueryFilter>()) {
-    systemId = World::Current().AddSystem(FramePhase::Navigation, [this] { Update(Time::deltaTime()); });
+    systemId = World::Current().AddSystem(SystemSlot::Crowd, [this] { Update(Time::deltaTime()); });
 }
 
 NavigationWorld::~NavigationWorld() {

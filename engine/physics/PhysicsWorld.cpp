@@ -231,7 +231,7 @@ struct CandidateCollector final : btBroadphaseAabbCallback {
 } // namespace
 
 PhysicsWorld::PhysicsWorld() : bullet(std::make_unique<Bullet>()) {
-    systemId = World::Current().AddSystem(FramePhase::FixedStep, [this] { SyncTransforms(); });
+    systemId = World::Current().AddSystem(SystemSlot::Physics, [this] { SyncTransforms(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {

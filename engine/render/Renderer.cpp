@@ -61,7 +61,7 @@ Renderer& Renderer::Attach(World& world, Window& window) {
     }
     r.world = &world;
     r.window = &window;
-    r.systemId = world.AddSystem(FramePhase::Render, [&r] { r.RenderFrame(); });
+    r.systemId = world.AddSystem(SystemSlot::SceneRenderer, [&r] { r.RenderFrame(); });
     return r;
 }
 

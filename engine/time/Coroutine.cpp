@@ -58,11 +58,6 @@ void WaitWhile::await_suspend(Coroutine::Handle h) noexcept {
     h.promise().condition = [c = std::move(condition)] { return !c(); };
 }
 
-CoroutineScheduler& CoroutineScheduler::Get() {
-    static CoroutineScheduler scheduler;
-    return scheduler;
-}
-
 int CoroutineScheduler::IndexOf(uint64_t id) const {
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].id == id) {
@@ -247,7 +242,10 @@ void CoroutineScheduler::Sweep() {
     if (ticking != 0) {
         return;
     }
+    // The list's storage is kept for the next sweep; a sweep started by a
+    // frame's destructor below takes an empty one of its own.
     std::vector<Coroutine::Handle> dead;
+    dead.swap(graveyard);
     for (auto it = entries.begin(); it != entries.end();) {
         if (it->stopped) {
             dead.push_back(it->handle);
@@ -260,6 +258,10 @@ void CoroutineScheduler::Sweep() {
     // other sequences; the entry list is already consistent by now.
     for (auto h : dead) {
         h.destroy();
+    }
+    dead.clear();
+    if (graveyard.capacity() < dead.capacity()) {
+        graveyard.swap(dead);
     }
 }
 

@@ -120,9 +120,10 @@ struct CoroutineHandle {
     bool operator==(const CoroutineHandle&) const = default;
 };
 
-/// Runs every timed sequence. One per process; the frame loop ticks it.
+/// Runs every timed sequence. One per world (TimeContext); the frame loop ticks it.
 class CoroutineScheduler {
 public:
+    /// The current world's scheduler.
     static CoroutineScheduler& Get();
 
     /// Runs the sequence at once up to its first wait; returns its handle

@@ -6,86 +6,89 @@
 
 namespace engine {
 
-DelayedCalls& DelayedCalls::Get() {
-    static DelayedCalls calls;
-    return calls;
-}
-
 void DelayedCalls::Invoke(OwnerId owner, std::string name, float delay, std::function<void()> fn) {
     InvokeRepeating(owner, std::move(name), delay, 0.0f, std::move(fn));
 }
 
 void DelayedCalls::InvokeRepeating(OwnerId owner, std::string name, float delay, float rate,
                                    std::function<void()> fn) {
-    const double due = TimeState::Get().time + std::max(0.0f, delay);
-    calls.push_back({owner, std::move(name), due, rate, std::move(fn), nextOrder++, false});
+    const double at = TimeState::Get().time + std::max(0.0f, delay);
+    calls.push_back(
+        std::make_unique<Call>(Call{owner, std::move(name), at, rate, std::move(fn), nextOrder++, false}));
 }
 
 void DelayedCalls::Cancel(OwnerId owner, const std::string& name) {
     for (auto& c : calls) {
-        if (c.owner == owner && c.name == name) {
-            c.cancelled = true;
+        if (c->owner == owner && c->name == name) {
+            c->cancelled = true;
         }
     }
 }
 
 void DelayedCalls::CancelAll(OwnerId owner) {
     for (auto& c : calls) {
-        if (c.owner == owner) {
-            c.cancelled = true;
+        if (c->owner == owner) {
+            c->cancelled = true;
         }
     }
 }
 
 bool DelayedCalls::IsInvoking(OwnerId owner, const std::string& name) const {
     return std::any_of(calls.begin(), calls.end(),
-                       [&](const Call& c) { return !c.cancelled && c.owner == owner && c.name == name; });
+                       [&](const auto& c) { return !c->cancelled && c->owner == owner && c->name == name; });
 }
 
 bool DelayedCalls::IsInvoking(OwnerId owner) const {
     return std::any_of(calls.begin(), calls.end(),
-                       [&](const Call& c) { return !c.cancelled && c.owner == owner; });
+                       [&](const auto& c) { return !c->cancelled && c->owner == owner; });
 }
 
 size_t DelayedCalls::Count() const {
     return static_cast<size_t>(
-        std::count_if(calls.begin(), calls.end(), [](const Call& c) { return !c.cancelled; }));
+        std::count_if(calls.begin(), calls.end(), [](const auto& c) { return !c->cancelled; }));
 }
 
 void DelayedCalls::Tick() {
     const double now = TimeState::Get().time;
-    // Collect what is due first: a call may schedule or cancel others.
-    std::vector<uint64_t> due;
+    // Collect what is due first, earliest first: a call may schedule or cancel others.
+    due.clear();
     for (const auto& c : calls) {
-        if (!c.cancelled && c.due <= now + 1e-6) {
-            due.push_back(c.order);
+        if (!c->cancelled && c->due <= now + 1e-6) {
+            due.push_back(c.get());
         }
     }
-    std::sort(due.begin(), due.end(), [&](uint64_t a, uint64_t b) {
-        auto find = [&](uint64_t o) {
-            return std::find_if(calls.begin(), calls.end(), [o](const Call& c) { return c.order == o; })->due;
-        };
-        const double da = find(a), db = find(b);
-        return da != db ? da < db : a < b;
+    std::sort(due.begin(), due.end(), [](const Call* a, const Call* b) {
+        return a->due != b->due ? a->due < b->due : a->order < b->order;
     });
-    for (uint64_t order : due) {
-        auto it =
-            std::find_if(calls.begin(), calls.end(), [order](const Call& c) { return c.order == order; });
-        if (it == calls.end() || it->cancelled) {
+    ++ticking;
+    for (Call* c : due) {
+        if (c->cancelled) {
             continue;
         }
-        std::function<void()> fn = it->fn;
-        if (it->rate > 0.0f) {
-            it->due += it->rate;
+        if (c->rate > 0.0f) {
+            c->due += c->rate;
         } else {
-            it->cancelled = true;
+            c->cancelled = true;
         }
-        if (fn) {
-            fn();
+        if (c->fn) {
+            c->fn();
         }
     }
-    calls.erase(std::remove_if(calls.begin(), calls.end(), [](const Call& c) { return c.cancelled; }),
-                calls.end());
+    --ticking;
+    due.clear();
+    if (ticking == 0) {
+        std::erase_if(calls, [](const auto& c) { return c->cancelled; });
+    }
+}
+
+void DelayedCalls::Clear() {
+    // While a tick walks the list, its entries are only marked.
+    for (auto& c : calls) {
+        c->cancelled = true;
+    }
+    if (ticking == 0) {
+        calls.clear();
+    }
 }
 
 } // namespace engine

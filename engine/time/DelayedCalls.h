@@ -5,6 +5,7 @@
 #include "engine/time/Coroutine.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace engine {
 
 class DelayedCalls {
 public:
+    /// The current world's delayed calls.
     static DelayedCalls& Get();
 
     void Invoke(OwnerId owner, std::string name, float delay, std::function<void()> fn);
@@ -22,7 +24,7 @@ public:
     bool IsInvoking(OwnerId owner, const std::string& name) const;
     bool IsInvoking(OwnerId owner) const;
     void Tick();
-    void Clear() { calls.clear(); }
+    void Clear();
     size_t Count() const;
 
 private:
@@ -35,8 +37,11 @@ private:
         uint64_t order;
         bool cancelled;
     };
-    std::vector<Call> calls;
+    // Boxed so a call stays put while it schedules others.
+    std::vector<std::unique_ptr<Call>> calls;
+    std::vector<Call*> due; // kept between frames so a tick allocates nothing
     uint64_t nextOrder = 1;
+    int ticking = 0;
 };
 
 } // namespace engine

@@ -1,60 +1,55 @@
 #include "engine/time/Random.h"
 
+#include "engine/time/TimeContext.h"
+
 namespace engine {
 namespace {
-// xoshiro128** seeded through splitmix64: small, fast and identical everywhere.
-struct Generator {
-    uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x6A09E667u};
-
-    static uint64_t SplitMix(uint64_t& x) {
-        uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    void Seed(uint64_t seed) {
-        const uint64_t a = SplitMix(seed);
-        const uint64_t b = SplitMix(seed);
-        s[0] = static_cast<uint32_t>(a);
-        s[1] = static_cast<uint32_t>(a >> 32);
-        s[2] = static_cast<uint32_t>(b);
-        s[3] = static_cast<uint32_t>(b >> 32);
-        if ((s[0] | s[1] | s[2] | s[3]) == 0) {
-            s[0] = 1;
-        }
-    }
-    static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-    uint32_t Next() {
-        const uint32_t result = Rotl(s[1] * 5, 7) * 9;
-        const uint32_t t = s[1] << 9;
-        s[2] ^= s[0];
-        s[3] ^= s[1];
-        s[1] ^= s[2];
-        s[0] ^= s[3];
-        s[2] ^= t;
-        s[3] = Rotl(s[3], 11);
-        return result;
-    }
-    // Uniform integer in [0, n) without modulo bias.
-    uint32_t Below(uint32_t n) {
-        const uint32_t limit = UINT32_MAX - UINT32_MAX % n;
-        uint32_t r = 0;
-        do {
-            r = Next();
-        } while (r >= limit);
-        return r % n;
-    }
-};
-
-Generator& Gen() {
-    static Generator g = [] {
-        Generator x;
-        x.Seed(0x5EEDu);
-        return x;
-    }();
-    return g;
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
+RandomGenerator& Gen() {
+    return TimeContext::Current().random;
 }
 } // namespace
+
+void RandomGenerator::Seed(uint64_t seed) {
+    const uint64_t a = SplitMix(seed);
+    const uint64_t b = SplitMix(seed);
+    s[0] = static_cast<uint32_t>(a);
+    s[1] = static_cast<uint32_t>(a >> 32);
+    s[2] = static_cast<uint32_t>(b);
+    s[3] = static_cast<uint32_t>(b >> 32);
+    if ((s[0] | s[1] | s[2] | s[3]) == 0) {
+        s[0] = 1;
+    }
+}
+
+uint32_t RandomGenerator::Next() {
+    const uint32_t result = Rotl(s[1] * 5, 7) * 9;
+    const uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 11);
+    return result;
+}
+
+uint32_t RandomGenerator::Below(uint32_t n) {
+    const uint32_t limit = UINT32_MAX - UINT32_MAX % n;
+    uint32_t r = 0;
+    do {
+        r = Next();
+    } while (r >= limit);
+    return r % n;
+}
 
 void Random::InitState(uint64_t seed) {
     Gen().Seed(seed);

@@ -1,13 +1,31 @@
 #pragma once
-// The game's single seedable random generator. Integer ranges draw from
-// [min, max), float ranges from [min, max] inclusive. The same seed gives the
-// same sequence on every platform (no std distributions are used).
+// The game's seedable random generator, one per world. Integer ranges draw
+// from [min, max), float ranges from [min, max] inclusive. The same seed gives
+// the same sequence on every platform (no std distributions are used).
 #include "engine/math/Vector.h"
 
 #include <cstdint>
 
 namespace engine {
 
+/// xoshiro128** seeded through splitmix64: small, fast and identical everywhere.
+class RandomGenerator {
+public:
+    /// The seed of a world that was given none.
+    static constexpr uint64_t defaultSeed = 0x5EED;
+
+    explicit RandomGenerator(uint64_t seed = defaultSeed) { Seed(seed); }
+    void Seed(uint64_t seed);
+    /// Raw 32 random bits.
+    uint32_t Next();
+    /// Uniform integer in [0, n), n > 0, without modulo bias.
+    uint32_t Below(uint32_t n);
+
+private:
+    uint32_t s[4] = {};
+};
+
+/// Shorthands for the current world's generator.
 class Random {
 public:
     static void InitState(uint64_t seed);

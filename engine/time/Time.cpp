@@ -1,47 +1,40 @@
 #include "engine/time/Time.h"
 
+#include "engine/time/TimeContext.h"
+
 namespace engine {
 
-TimeState& TimeState::Get() {
-    static TimeState state;
-    return state;
-}
-
-void TimeState::Reset() {
-    Get() = TimeState{};
-}
-
 float Time::time() {
-    const TimeState& s = TimeState::Get();
+    const TimeState& s = TimeContext::Current().clock;
     return static_cast<float>(s.inFixedStep ? s.fixedTime : s.time);
 }
 float Time::deltaTime() {
-    const TimeState& s = TimeState::Get();
+    const TimeState& s = TimeContext::Current().clock;
     return s.inFixedStep ? fixedDeltaTime() : s.deltaTime;
 }
 float Time::unscaledDeltaTime() {
-    return TimeState::Get().unscaledDeltaTime;
+    return TimeContext::Current().clock.unscaledDeltaTime;
 }
 float Time::unscaledTime() {
-    return static_cast<float>(TimeState::Get().unscaledTime);
+    return static_cast<float>(TimeContext::Current().clock.unscaledTime);
 }
 float Time::realtimeSinceStartup() {
-    return static_cast<float>(TimeState::Get().realtime);
+    return static_cast<float>(TimeContext::Current().clock.realtime);
 }
 float Time::fixedTime() {
-    return static_cast<float>(TimeState::Get().fixedTime);
+    return static_cast<float>(TimeContext::Current().clock.fixedTime);
 }
 float Time::timeScale() {
-    return TimeState::Get().timeScale;
+    return TimeContext::Current().clock.timeScale;
 }
 void Time::SetTimeScale(float scale) {
-    TimeState::Get().timeScale = scale > 0.0f ? scale : 0.0f;
+    TimeContext::Current().clock.timeScale = scale > 0.0f ? scale : 0.0f;
 }
 int Time::frameCount() {
-    return TimeState::Get().frameCount;
+    return TimeContext::Current().clock.frameCount;
 }
 bool Time::inFixedTimeStep() {
-    return TimeState::Get().inFixedStep;
+    return TimeContext::Current().clock.inFixedStep;
 }
 
 } // namespace engine

@@ -6,6 +6,16 @@
 
 namespace engine {
 
+/// The frame loop's constants, in one place.
+struct FrameTiming {
+    /// Seconds of game time per fixed step.
+    static constexpr double fixedStep = 0.02;
+    /// Longest frame time the loop accepts; longer frames are clamped (seconds).
+    static constexpr float maximumDeltaTime = 0.3333f;
+    /// Fixed steps run in one frame at most (0.333 s of 0.02 s steps).
+    static constexpr int maxFixedStepsPerFrame = 16;
+};
+
 class Time {
 public:
     /// Scaled game time in seconds (the fixed-step time inside FixedUpdate).
@@ -16,18 +26,18 @@ public:
     static float unscaledTime();
     /// Real seconds since start-up.
     static float realtimeSinceStartup();
-    static float fixedDeltaTime() { return 0.02f; }
+    static float fixedDeltaTime() { return static_cast<float>(FrameTiming::fixedStep); }
     static float fixedTime();
     static float timeScale();
     /// Sets the time scale; negative values are taken as 0.
     static void SetTimeScale(float scale);
     static int frameCount();
     static bool inFixedTimeStep();
-    /// Longest frame time the loop accepts; longer frames are clamped (seconds).
-    static constexpr float maximumDeltaTime = 0.3333f;
+    static constexpr float maximumDeltaTime = FrameTiming::maximumDeltaTime;
 };
 
-/// The loop's writable view of the clock. Only the frame loop and tests use it.
+/// The loop's writable view of the clock, one per world (see TimeContext).
+/// Only the frame loop and tests write it.
 struct TimeState {
     double time = 0.0;
     double fixedTime = 0.0;
@@ -40,8 +50,8 @@ struct TimeState {
     bool inFixedStep = false;
     double fixedAccumulator = 0.0;
 
+    /// The current world's clock.
     static TimeState& Get();
-    static void Reset();
 };
 
 } // namespace engine

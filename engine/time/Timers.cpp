@@ -1,82 +1,47 @@
 #include "engine/time/Timers.h"
 
-#include "engine/time/Time.h"
+#include "engine/time/TimeContext.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace engine {
 namespace {
-struct Timer {
-    uint64_t id;
-    Clock clock;
-    double due;
-    float period; // <= 0: one-shot
-    long count;
-    std::function<void(long)> fn;
-    Disposable handle;
-    bool done;
-};
-
-struct TimerState {
-    std::vector<Timer> timers;
-    uint64_t nextId = 1;
-};
-TimerState& State() {
-    static TimerState s;
-    return s;
+// Ids are unique for the process, so a handle kept past its world's end can
+// never end a timer of the next world.
+uint64_t NextHandleId() {
+    static uint64_t next = 1;
+    return next++;
 }
 
 double Now(Clock c) {
     const TimeState& t = TimeState::Get();
     return c == Clock::Game ? t.time : t.realtime;
 }
+} // namespace
 
-Disposable Add(Clock clock, double due, float period, std::function<void(long)> fn) {
-    TimerState& s = State();
-    const uint64_t id = s.nextId++;
-    Disposable handle([id] {
-        for (auto& t : State().timers) {
-            if (t.id == id) {
-                t.done = true;
-            }
-        }
-    });
-    s.timers.push_back({id, clock, due, period, 0, std::move(fn), handle, false});
+Disposable TimerQueue::Add(Clock clock, double due, float period, std::function<void(long)> fn) {
+    const uint64_t id = NextHandleId();
+    Disposable handle([id] { TimeContext::Current().timers.End(id); });
+    timers.push_back(std::make_unique<Timer>(Timer{id, clock, due, period, 0, std::move(fn), handle, false}));
     return handle;
 }
 
-struct PauseState {
-    struct Sub {
-        uint64_t id;
-        std::function<void(bool)> fn;
-    };
-    std::vector<Sub> subs;
-    uint64_t nextId = 1;
-};
-PauseState& Pause() {
-    static PauseState s;
-    return s;
-}
-} // namespace
-
-Disposable Timers::Once(float seconds, Clock clock, std::function<void()> fn) {
-    return Add(clock, Now(clock) + std::max(0.0f, seconds), 0.0f, [f = std::move(fn)](long) { f(); });
+void TimerQueue::End(uint64_t id) {
+    for (auto& t : timers) {
+        if (t->id == id) {
+            t->done = true;
+        }
+    }
 }
 
-Disposable Timers::Interval(float period, Clock clock, std::function<void(long)> fn, float firstDelay) {
-    const float first = firstDelay < 0.0f ? period : firstDelay;
-    return Add(clock, Now(clock) + first, std::max(period, 1e-4f), std::move(fn));
-}
-
-void Timers::Tick() {
-    TimerState& s = State();
-    const size_t count = s.timers.size();
-    for (size_t i = 0; i < count && i < s.timers.size(); ++i) {
-        if (s.timers[i].done || Now(s.timers[i].clock) < s.timers[i].due - 1e-6) {
+void TimerQueue::Tick() {
+    ++ticking;
+    const size_t count = timers.size();
+    for (size_t i = 0; i < count && i < timers.size(); ++i) {
+        Timer& t = *timers[i];
+        if (t.done || Now(t.clock) < t.due - 1e-6) {
             continue;
         }
-        Timer& t = s.timers[i];
         const long n = t.count++;
         if (t.period > 0.0f) {
             t.due += t.period;
@@ -84,43 +49,72 @@ void Timers::Tick() {
             t.done = true;
             t.handle.MarkDone();
         }
-        auto fn = t.fn; // the call may add timers and move the vector
-        fn(n);
+        t.fn(n);
     }
-    s.timers.erase(std::remove_if(s.timers.begin(), s.timers.end(), [](const Timer& t) { return t.done; }),
-                   s.timers.end());
+    --ticking;
+    if (ticking == 0) {
+        timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return t->done; }),
+                     timers.end());
+    }
 }
 
-void Timers::Clear() {
-    State().timers.clear();
+void TimerQueue::Clear() {
+    // While a tick walks the list, its entries are only marked.
+    for (auto& t : timers) {
+        t->done = true;
+    }
+    if (ticking == 0) {
+        timers.clear();
+    }
+}
+
+size_t TimerQueue::Count() const {
+    return static_cast<size_t>(
+        std::count_if(timers.begin(), timers.end(), [](const auto& t) { return !t->done; }));
+}
+
+Disposable Timers::Once(float seconds, Clock clock, std::function<void()> fn) {
+    return TimeContext::Current().timers.Add(clock, Now(clock) + std::max(0.0f, seconds), 0.0f,
+                                             [f = std::move(fn)](long) { f(); });
+}
+
+Disposable Timers::Interval(float period, Clock clock, std::function<void(long)> fn, float firstDelay) {
+    const float first = firstDelay < 0.0f ? period : firstDelay;
+    return TimeContext::Current().timers.Add(clock, Now(clock) + first, std::max(period, 1e-4f),
+                                             std::move(fn));
+}
+
+void Timers::Tick() {
+    TimeContext::Current().timers.Tick();
 }
 
 size_t Timers::Count() {
-    const auto& v = State().timers;
-    return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](const Timer& t) { return !t.done; }));
+    return TimeContext::Current().timers.Count();
 }
 
-Disposable ApplicationEvents::OnPause(std::function<void(bool)> fn) {
-    PauseState& s = Pause();
-    const uint64_t id = s.nextId++;
-    s.subs.push_back({id, std::move(fn)});
+Disposable PauseStream::Subscribe(std::function<void(bool)> fn) {
+    const uint64_t id = NextHandleId();
+    subs.push_back({id, std::move(fn)});
     return Disposable([id] {
-        auto& subs = Pause().subs;
-        subs.erase(
-            std::remove_if(subs.begin(), subs.end(), [id](const PauseState::Sub& x) { return x.id == id; }),
-            subs.end());
+        auto& list = TimeContext::Current().pause.subs;
+        list.erase(std::remove_if(list.begin(), list.end(), [id](const Sub& x) { return x.id == id; }),
+                   list.end());
     });
 }
 
-void ApplicationEvents::RaisePause(bool paused) {
-    const auto subs = Pause().subs; // a subscriber may unsubscribe while called
-    for (const auto& sub : subs) {
+void PauseStream::Raise(bool paused) {
+    const auto taken = subs; // a subscriber may unsubscribe while called
+    for (const auto& sub : taken) {
         sub.fn(paused);
     }
 }
 
-void ApplicationEvents::Clear() {
-    Pause().subs.clear();
+Disposable ApplicationEvents::OnPause(std::function<void(bool)> fn) {
+    return TimeContext::Current().pause.Subscribe(std::move(fn));
+}
+
+void ApplicationEvents::RaisePause(bool paused) {
+    TimeContext::Current().pause.Raise(paused);
 }
 
 } // namespace engine

@@ -4,12 +4,41 @@
 // an object with AddTo so it ends with that object.
 #include "engine/time/Disposable.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 enum class Clock { Game, Real };
+
+/// The timers of one world (see TimeContext); Timers is its shorthand.
+class TimerQueue {
+public:
+    Disposable Add(Clock clock, double due, float period, std::function<void(long)> fn);
+    /// Fires the timers that are due, in the order they were made.
+    void Tick();
+    void Clear();
+    size_t Count() const;
+
+private:
+    struct Timer {
+        uint64_t id;
+        Clock clock;
+        double due;
+        float period; // <= 0: one-shot
+        long count;
+        std::function<void(long)> fn;
+        Disposable handle;
+        bool done;
+    };
+    void End(uint64_t id);
+
+    // Boxed so a timer stays put while its own call adds timers.
+    std::vector<std::unique_ptr<Timer>> timers;
+    int ticking = 0;
+};
 
 class Timers {
 public:
@@ -21,8 +50,22 @@ public:
                                float firstDelay = -1.0f);
     /// Fires the timers that are due. The frame loop calls it once a frame.
     static void Tick();
-    static void Clear();
     static size_t Count();
+};
+
+/// The application-pause subscribers of one world (see TimeContext).
+class PauseStream {
+public:
+    Disposable Subscribe(std::function<void(bool)> fn);
+    void Raise(bool paused);
+    void Clear() { subs.clear(); }
+
+private:
+    struct Sub {
+        uint64_t id;
+        std::function<void(bool)> fn;
+    };
+    std::vector<Sub> subs;
 };
 
 /// The application-pause stream: true when the app goes to the background or
@@ -31,7 +74,6 @@ class ApplicationEvents {
 public:
     static Disposable OnPause(std::function<void(bool)> fn);
     static void RaisePause(bool paused);
-    static void Clear();
 };
 
 } // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 TweenRunner::TweenRunner() {
-    systemId = World::Current().AddSystem(FramePhase::Timed, [this] { Update(); });
+    systemId = World::Current().AddSystem(SystemSlot::Tweens, [this] { Update(); });
 }
 
 TweenRunner::~TweenRunner() {

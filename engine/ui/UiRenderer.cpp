@@ -267,7 +267,7 @@ private:
 
 int UiRenderer::Attach(World& world, Window& window) {
     auto renderer = std::make_shared<GlUiRenderer>(window);
-    return world.AddSystem(FramePhase::Render, [renderer] { renderer->Frame(); });
+    return world.AddSystem(SystemSlot::UiRenderer, [renderer] { renderer->Frame(); });
 }
 
 std::string UiRenderer::ShaderSource(bool vertex, bool gles) {

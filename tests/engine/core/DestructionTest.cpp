@@ -104,3 +104,19 @@ TEST_F(Destruction, DelayedDestroyWaitsForGameTime) {
     world.Step(0.02f);
     EXPECT_FALSE(handle);
 }
+
+TEST(DeadHandle, DereferencingItLogsTheTypeAndAbortsInEveryBuild) {
+    struct Marker : engine::Component {
+        int value = 7;
+    };
+    const auto deref = [](bool arrow) {
+        World world;
+        Ref<Marker> handle = GameObject::Create("m")->AddComponent<Marker>();
+        Object::DestroyImmediate(handle.get());
+        EXPECT_FALSE(handle);
+        return arrow ? handle->value : (*handle).value;
+    };
+    for (const bool arrow : {true, false}) {
+        EXPECT_DEATH(deref(arrow), "A handle to a destroyed .*Marker was dereferenced");
+    }
+}

@@ -71,15 +71,19 @@ TEST(FrameLoop, PhasesRunInTheDocumentedOrder) {
         }
     };
     GameObject::Create("s")->AddComponent<Sequencer>()->journal = &journal;
-    world.AddSystem(engine::FramePhase::FixedStep, [&] { journal.emplace_back("physics"); });
-    world.AddSystem(engine::FramePhase::Timed, [&] { journal.emplace_back("tweens"); });
-    world.AddSystem(engine::FramePhase::Navigation, [&] { journal.emplace_back("crowd"); });
-    world.AddSystem(engine::FramePhase::Render, [&] { journal.emplace_back("render"); });
+    // Added out of order: the slot decides, not which came first.
+    world.AddSystem(engine::SystemSlot::UiRenderer, [&] { journal.emplace_back("ui"); });
+    world.AddSystem(engine::SystemSlot::SceneRenderer, [&] { journal.emplace_back("render"); });
+    world.AddSystem(engine::SystemSlot::Crowd, [&] { journal.emplace_back("crowd"); });
+    world.AddSystem(engine::SystemSlot::Animators, [&] { journal.emplace_back("animators"); });
+    world.AddSystem(engine::SystemSlot::Tweens, [&] { journal.emplace_back("tweens"); });
+    world.AddSystem(engine::SystemSlot::Physics, [&] { journal.emplace_back("physics"); });
     world.Step(0.02f);
     journal.clear();
     world.Step(0.02f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "physics", "a.Update", "coroutine",
-                                                 "tweens", "crowd", "a.LateUpdate", "render"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.FixedUpdate", "physics", "a.Update", "coroutine", "tweens",
+                                        "animators", "crowd", "a.LateUpdate", "render", "ui"}));
 }
 
 TEST(FrameLoop, DeltaTimeIsTheFixedStepInsideFixedUpdate) {
@@ -99,11 +103,11 @@ TEST(FrameLoop, ASystemThatRemovesItselfLeavesTheNextToRunThisFrame) {
     World world;
     std::vector<std::string> ran;
     int once = 0;
-    once = world.AddSystem(engine::FramePhase::Render, [&] {
+    once = world.AddSystem(engine::SystemSlot::SceneRenderer, [&] {
         ran.emplace_back("once");
         world.RemoveSystem(once);
     });
-    world.AddSystem(engine::FramePhase::Render, [&] { ran.emplace_back("every"); });
+    world.AddSystem(engine::SystemSlot::SceneRenderer, [&] { ran.emplace_back("every"); });
     world.Step(0.01f);
     world.Step(0.01f);
     EXPECT_EQ(ran, (std::vector<std::string>{"once", "every", "every"}));

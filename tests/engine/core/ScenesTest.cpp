@@ -4,7 +4,10 @@
 #include "engine/core/World.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 using engine::GameObject;
 using engine::Scene;
@@ -52,6 +55,57 @@ TEST_F(Scenes, AnAsynchronousLoadCompletesOnTheNextFrameBesideTheBootScene) {
     EXPECT_EQ(level->GetRootGameObjects()[0]->name(), "level-object-10"); // built from the worker's payload
     EXPECT_NE(world.GetSceneByBuildIndex(0), nullptr);
     EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 2u);
+}
+
+TEST_F(Scenes, ASlowWorkerHoldsTheFrameOnlyWhenLoadsAreDeterministic) {
+    struct Ticker : engine::Component {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    auto* ticker = GameObject::Create("ticker")->AddComponent<Ticker>();
+    for (const bool deterministic : {true, false}) {
+        SCOPED_TRACE(deterministic ? "deterministic" : "in the window");
+        world.deterministicLoads = deterministic;
+        std::latch gate{1};
+        world.RegisterBuildScene(3,
+                                 {"Slow",
+                                  [&gate] {
+                                      gate.wait();
+                                      return std::shared_ptr<void>();
+                                  },
+                                  [](Scene&, const std::shared_ptr<void>&) { GameObject::Create("slow"); }});
+        auto op = world.LoadSceneAsync(3);
+        if (deterministic) {
+            // The frame after the request waits for the worker.
+            std::thread opener([&gate] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                gate.count_down();
+            });
+            world.Step(0.02f);
+            opener.join();
+            EXPECT_TRUE(op->isDone);
+        } else {
+            // Frames run on while the worker is held, then the load completes
+            // in the first frame after it is done.
+            const int before = ticker->updates;
+            for (int i = 0; i < 5; ++i) {
+                world.Step(0.02f);
+            }
+            EXPECT_FALSE(op->isDone);
+            EXPECT_EQ(world.GetSceneByBuildIndex(3), nullptr);
+            EXPECT_EQ(ticker->updates, before + 5);
+            gate.count_down();
+            for (int i = 0; i < 2000 && !op->isDone; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                world.Step(0.02f);
+            }
+            EXPECT_TRUE(op->isDone);
+        }
+        ASSERT_NE(world.GetSceneByBuildIndex(3), nullptr);
+        EXPECT_NE(world.Find("slow"), nullptr);
+        world.UnloadSceneAsync(3);
+        world.Step(0.02f);
+    }
 }
 
 TEST_F(Scenes, UnloadingDestroysTheScenesObjectsButKeepsThoseMarkedToStay) {

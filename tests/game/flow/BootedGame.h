@@ -24,9 +24,6 @@ struct BootedGame {
         engine::PlayerPrefs::Bind(nullptr);
         Analytics::Calls().clear();
         BriskoRemoteConfig::ClearValues();
-        GameManager::OnLevelEnd.Clear();
-        GameManager::OnRevive.Clear();
-        Character::OnDie.Clear();
         if (beforeBoot) {
             beforeBoot();
         }
