@@ -302,7 +302,7 @@ void BM_CapsuleMove(benchmark::State& state) {
     for (auto _ : state) {
         a += 0.05f;
         const Vector3 v{6.0f * std::cos(a), 0, 6.0f * std::sin(0.7f * a)};
-        benchmark::DoNotOptimize(cc->Move((v + Physics::gravity) * 0.02f));
+        benchmark::DoNotOptimize(cc->Move((v + Physics::gravity()) * 0.02f));
     }
 }
 BENCHMARK(BM_CapsuleMove);
