@@ -267,12 +267,12 @@ void BM_CrowdUpdate(benchmark::State& state) {
         NavMesh::SamplePosition({pos(rng), 0, pos(rng)}, &hit, 5.0f);
         go->transform()->SetPosition(hit.position);
         auto* a = go->AddComponent<NavMeshAgent>();
-        a->speed = 5.0f;
-        a->acceleration = std::numeric_limits<float>::max();
+        a->SetSpeed(5.0f);
+        a->SetAcceleration(std::numeric_limits<float>::max());
         a->angularSpeed = 360.0f;
-        a->radius = 1.0f;
-        a->height = 3.0f;
-        a->obstacleAvoidanceType = ObstacleAvoidanceType::None;
+        a->SetRadius(1.0f);
+        a->SetHeight(3.0f);
+        a->SetObstacleAvoidanceType(ObstacleAvoidanceType::None);
         agents.push_back(a);
     }
     NavigationWorld& nav = NavigationWorld::Get();
