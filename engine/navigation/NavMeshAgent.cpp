@@ -55,7 +55,7 @@ void NavMeshAgent::SetObstacleAvoidanceType(ObstacleAvoidanceType type) {
     SetParam(avoidance, type, paramsDirty);
 }
 
-NavMeshAgent::NavMeshAgent() = default;
+NavMeshAgent::NavMeshAgent() : pathCorners(std::make_unique<PathCorners>()) {}
 
 NavMeshAgent::~NavMeshAgent() {
     if (navigation) {
@@ -128,7 +128,7 @@ float NavMeshAgent::remainingDistance() const {
     if (!(ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END)) {
         const PathCorners* pc = pathCorners.get();
         int match = -1;
-        for (int i = 0; pc && i < pc->count; ++i) {
+        for (int i = 0; i < pc->count; ++i) {
             const float* v = &pc->verts[static_cast<size_t>(i) * 3];
             if (Vector3::Distance(from, {v[0], v[1], v[2]}) < kSameCorner) {
                 match = i;
@@ -149,9 +149,6 @@ float NavMeshAgent::remainingDistance() const {
 
 float NavMeshAgent::FullPathLength() const {
     const dtCrowdAgent* ag = CrowdAgent(navigation, crowdIndex);
-    if (!pathCorners) {
-        pathCorners = std::make_unique<PathCorners>();
-    }
     PathCorners& pc = *pathCorners;
     // Length of the straight path along the corridor from the agent to its end.
     unsigned char flags[kMaxCorners];

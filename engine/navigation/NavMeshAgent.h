@@ -125,7 +125,7 @@ private:
     bool crowdCornersFresh = false;
     // The whole path's corners from the last full count, with the length from
     // each to the end: the length past the crowd's few corners is read here.
-    mutable std::unique_ptr<PathCorners> pathCorners;
+    std::unique_ptr<PathCorners> pathCorners;
 };
 
 } // namespace engine

@@ -25,6 +25,8 @@ btTransform ToBt(Vector3 p, Quaternion q) {
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
 }
 
+constexpr size_t kQueryReserve = 512;
+
 // Bullet keeps a collision margin inside boxes; thin boxes need a smaller one.
 constexpr float kBoxMargin = 0.04f;
 
@@ -251,6 +253,9 @@ struct CandidateCollector final : btBroadphaseAabbCallback {
 } // namespace
 
 PhysicsWorld::PhysicsWorld() : bullet(std::make_unique<Bullet>()) {
+    // Room for the bodies a large query meets, so play does not grow them.
+    candidates.reserve(kQueryReserve);
+    found.reserve(kQueryReserve);
     systemId = World::Current().AddSystem(FramePhase::FixedStep, [this] { SyncTransforms(); });
 }
 
