@@ -21,6 +21,12 @@ const dtCrowdAgent* CrowdAgent(const NavigationWorld* nav, int index) {
     return nav && nav->crowd() && index >= 0 ? nav->crowd()->getAgent(index) : nullptr;
 }
 
+/// Point i of a packed x, y, z array.
+Vector3 At(const float* xyz, int i) {
+    const float* v = xyz + static_cast<ptrdiff_t>(i) * 3;
+    return {v[0], v[1], v[2]};
+}
+
 template <typename T>
 void SetParam(T& field, T value, bool& dirty) {
     if (!(field == value)) {
@@ -117,10 +123,9 @@ float NavMeshAgent::remainingDistance() const {
     // the one counted.
     const int n = ag->ncorners;
     float length = 0.0f;
-    Vector3 from{ag->npos[0], ag->npos[1], ag->npos[2]};
+    Vector3 from = At(ag->npos, 0);
     for (int i = 0; i < n; ++i) {
-        const float* v = &ag->cornerVerts[static_cast<size_t>(i) * 3];
-        const Vector3 c{v[0], v[1], v[2]};
+        const Vector3 c = At(ag->cornerVerts, i);
         length += Vector3::Distance(from, c);
         from = c;
     }
@@ -129,8 +134,7 @@ float NavMeshAgent::remainingDistance() const {
         const PathCorners* pc = pathCorners.get();
         int match = -1;
         for (int i = 0; i < pc->count; ++i) {
-            const float* v = &pc->verts[static_cast<size_t>(i) * 3];
-            if (Vector3::Distance(from, {v[0], v[1], v[2]}) < kSameCorner) {
+            if (Vector3::Distance(from, At(pc->verts, i)) < kSameCorner) {
                 match = i;
                 break;
             }
@@ -160,23 +164,16 @@ float NavMeshAgent::FullPathLength() const {
     float tail = 0.0f;
     if (n == 0 || !(flags[n - 1] & DT_STRAIGHTPATH_END)) {
         // More corners than counted (or none found): the rest is at least the straight line.
-        const float* end = corridor.getTarget();
-        const Vector3 last =
-            n > 0 ? Vector3{pc.verts[(n - 1) * 3], pc.verts[(n - 1) * 3 + 1], pc.verts[(n - 1) * 3 + 2]}
-                  : Vector3{ag->npos[0], ag->npos[1], ag->npos[2]};
-        tail = Vector3::Distance(last, {end[0], end[1], end[2]});
+        const Vector3 last = n > 0 ? At(pc.verts, n - 1) : At(ag->npos, 0);
+        tail = Vector3::Distance(last, At(corridor.getTarget(), 0));
     }
     for (int i = n - 1; i >= 0; --i) {
         pc.toEnd[i] = tail;
         if (i > 0) {
-            const float* a = &pc.verts[static_cast<size_t>(i - 1) * 3];
-            const float* b = &pc.verts[static_cast<size_t>(i) * 3];
-            tail += Vector3::Distance({a[0], a[1], a[2]}, {b[0], b[1], b[2]});
+            tail += Vector3::Distance(At(pc.verts, i - 1), At(pc.verts, i));
         }
     }
-    const float length = n > 0 ? tail + Vector3::Distance({ag->npos[0], ag->npos[1], ag->npos[2]},
-                                                          {pc.verts[0], pc.verts[1], pc.verts[2]})
-                               : tail;
+    const float length = n > 0 ? tail + Vector3::Distance(At(ag->npos, 0), At(pc.verts, 0)) : tail;
     cachedStep = navigation->stepCount();
     cachedRemaining = length;
     cachedCorners = n;

@@ -90,6 +90,13 @@ struct PhysicsWorld::Body {
 // The broadphase keeps its AABB tree for queries but never pairs objects up:
 // it collides new and moved proxies only when asked to (deferred), nobody
 // asks, and the null cache would drop any pair anyway.
+// A body a query may hit, with the least distance at which it could.
+struct PhysicsWorld::Candidate {
+    const Body* body;
+    float nearest;
+    int order; // ties go by body order, so equal hits resolve the same way every run
+};
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -489,8 +496,13 @@ void PhysicsWorld::GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int 
             body->aabbMin.y > hi.y || body->aabbMax.z < lo.z || body->aabbMin.z > hi.z) {
             continue;
         }
-        candidates.push_back(body);
+        // Distance from the origin to the body's bounds: no hit on it is nearer.
+        const Vector3 closest = Vector3::Min(Vector3::Max(origin, body->aabbMin), body->aabbMax);
+        candidates.push_back({body, Vector3::Distance(origin, closest), body->collider->bodyIndex});
     }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.nearest < b.nearest || (a.nearest == b.nearest && a.order < b.order);
+    });
 }
 
 bool PhysicsWorld::CastOne(Vector3 origin, Vector3 u, float maxDistance, RaycastHit* hit) const {
@@ -498,7 +510,11 @@ bool PhysicsWorld::CastOne(Vector3 origin, Vector3 u, float maxDistance, Raycast
     float best = maxDistance;
     const Body* bestBody = nullptr;
     Vector3 bestNormal;
-    for (const Body* body : candidates) {
+    for (const Candidate& candidate : candidates) {
+        if (candidate.nearest > best) {
+            break;
+        }
+        const Body* body = candidate.body;
         if (!RayAabb(origin, inv, body->aabbMin, body->aabbMax, best)) {
             continue;
         }

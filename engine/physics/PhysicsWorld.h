@@ -10,7 +10,8 @@
 //
 // Ray casts walk the broadphase and test boxes and capsules exactly
 // (analytic ray-oriented-box and ray-capsule); meshes go through Bullet's
-// triangle ray test.
+// triangle ray test. Candidates are tried nearest first, so a ray stops
+// looking once the rest lie beyond its closest hit.
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
@@ -88,6 +89,7 @@ public:
 private:
     struct Body;
     struct Bullet;
+    struct Candidate;
     void Rebuild(Body& body, const ColliderShape& shape);
     void Refresh(Body& body);
     void SetBroadphaseBounds(Body& body);
@@ -96,8 +98,8 @@ private:
 
     std::unique_ptr<Bullet> bullet;
     std::vector<std::unique_ptr<Body>> bodies;
-    std::vector<const Body*> candidates; // reused by every ray query
-    std::vector<const void*> found;      // broadphase results, reused
+    std::vector<Candidate> candidates; // reused by every ray query, nearest first
+    std::vector<const void*> found;    // broadphase results, reused
     PhysicsSettings worldSettings;
     uint64_t shapeReadCount = 0;
     int systemId = 0;
