@@ -7,9 +7,9 @@
 //
 // RayFanRatio times our 51-ray fan and Bullet's btCollisionWorld::rayTest on
 // the same fans in one run and reports ours / Bullet as the counter "ratio".
-// The level step and the crowd update report "allocs_per_step": heap
-// allocations per step once play is steady, through operator new and through
-// Bullet's and Detour's own allocators.
+// The level step, the crowd update and the capsule move report
+// "allocs_per_step": heap allocations per step once play is steady, through
+// operator new and through Bullet's and Detour's own allocators.
 #include "bench/common/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -346,11 +346,11 @@ void BM_CapsuleMove(benchmark::State& state) {
     auto* cc = go->AddComponent<CharacterController>();
     cc->center = {0, 1, 0};
     float a = 0.0f;
-    for (auto _ : state) {
+    SteadySteps(state, [&] {
         a += 0.05f;
         const Vector3 v{6.0f * std::cos(a), 0, 6.0f * std::sin(0.7f * a)};
         benchmark::DoNotOptimize(cc->Move((v + Physics::gravity()) * 0.02f));
-    }
+    });
 }
 BENCHMARK(BM_CapsuleMove);
 
