@@ -87,9 +87,6 @@ struct PhysicsWorld::Body {
     }
 };
 
-// The broadphase keeps its AABB tree for queries but never pairs objects up:
-// it collides new and moved proxies only when asked to (deferred), nobody
-// asks, and the null cache would drop any pair anyway.
 // A body a query may hit, with the least distance at which it could.
 struct PhysicsWorld::Candidate {
     const Body* body;
@@ -97,6 +94,9 @@ struct PhysicsWorld::Candidate {
     int order; // ties go by body order, so equal hits resolve the same way every run
 };
 
+// The broadphase keeps its AABB tree for queries but never pairs objects up:
+// it collides new and moved proxies only when asked to (deferred), nobody
+// asks, and the null cache would drop any pair anyway.
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
