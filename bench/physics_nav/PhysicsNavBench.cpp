@@ -7,6 +7,10 @@
 //
 // RayFanRatio times our 51-ray fan and Bullet's btCollisionWorld::rayTest on
 // the same fans in one run and reports ours / Bullet as the counter "ratio".
+// The level step, the crowd update and the capsule move report
+// "allocs_per_step": heap allocations per step once play is steady, through
+// operator new and through Bullet's and Detour's own allocators.
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
@@ -19,10 +23,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <DetourAlloc.h>
+#include <LinearMath/btAlignedAllocator.h>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <random>
@@ -31,6 +39,45 @@
 using namespace engine;
 
 namespace {
+
+// Bullet and Detour allocate with malloc, past operator new: count them too.
+std::atomic<uint64_t> libraryAllocations{0};
+void* CountedBulletAlloc(size_t size) {
+    libraryAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void* CountedDetourAlloc(size_t size, dtAllocHint) {
+    libraryAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void Free(void* p) {
+    std::free(p);
+}
+// Both wrap malloc and free, so blocks made before this runs are freed alike.
+const bool countLibraryAllocations = [] {
+    btAlignedAllocSetCustom(CountedBulletAlloc, Free);
+    dtAllocSetCustom(CountedDetourAlloc, Free);
+    return true;
+}();
+
+uint64_t AllAllocations() {
+    return bench::AllocationCount() + libraryAllocations.load(std::memory_order_relaxed);
+}
+
+// Runs `step` a while so buffers reach their steady size, then times it and
+// reports the allocations per timed step.
+template <typename Step>
+void SteadySteps(benchmark::State& state, Step step) {
+    for (int i = 0; i < 50; ++i) {
+        step();
+    }
+    const uint64_t before = AllAllocations();
+    for (auto _ : state) {
+        step();
+    }
+    state.counters["allocs_per_step"] =
+        static_cast<double>(AllAllocations() - before) / static_cast<double>(state.iterations());
+}
 
 struct Obstacle {
     Vector3 center;
@@ -213,7 +260,7 @@ void BM_ViewConesStep(benchmark::State& state) {
     Vector3 dirs[51];
     RaycastHit hits[51];
     float t = 0.0f;
-    for (auto _ : state) {
+    SteadySteps(state, [&] {
         t += 0.02f;
         for (size_t i = 0; i < level.characters.size(); ++i) {
             const float a = t + static_cast<float>(i);
@@ -230,7 +277,7 @@ void BM_ViewConesStep(benchmark::State& state) {
                 level.characters[static_cast<size_t>(s)]->transform()->position() + Vector3{0, 1.2f, 0};
             benchmark::DoNotOptimize(Physics::RaycastFan(eye, dirs, hits, 7.0f));
         }
-    }
+    });
 }
 BENCHMARK(BM_ViewConesStep)->Arg(12)->Arg(25)->Arg(50)->Arg(100)->Arg(200);
 
@@ -267,16 +314,16 @@ void BM_CrowdUpdate(benchmark::State& state) {
         NavMesh::SamplePosition({pos(rng), 0, pos(rng)}, &hit, 5.0f);
         go->transform()->SetPosition(hit.position);
         auto* a = go->AddComponent<NavMeshAgent>();
-        a->speed = 5.0f;
-        a->acceleration = std::numeric_limits<float>::max();
+        a->SetSpeed(5.0f);
+        a->SetAcceleration(std::numeric_limits<float>::max());
         a->angularSpeed = 360.0f;
-        a->radius = 1.0f;
-        a->height = 3.0f;
-        a->obstacleAvoidanceType = ObstacleAvoidanceType::None;
+        a->SetRadius(1.0f);
+        a->SetHeight(3.0f);
+        a->SetObstacleAvoidanceType(ObstacleAvoidanceType::None);
         agents.push_back(a);
     }
     NavigationWorld& nav = NavigationWorld::Get();
-    for (auto _ : state) {
+    SteadySteps(state, [&] {
         // The patrollers' rule: a new random goal when nearly there.
         for (NavMeshAgent* a : agents) {
             if (a->remainingDistance() < 0.5f) {
@@ -287,7 +334,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
             }
         }
         nav.Update(0.02f);
-    }
+    });
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(12)->Arg(50)->Arg(200);
 
@@ -299,11 +346,11 @@ void BM_CapsuleMove(benchmark::State& state) {
     auto* cc = go->AddComponent<CharacterController>();
     cc->center = {0, 1, 0};
     float a = 0.0f;
-    for (auto _ : state) {
+    SteadySteps(state, [&] {
         a += 0.05f;
         const Vector3 v{6.0f * std::cos(a), 0, 6.0f * std::sin(0.7f * a)};
-        benchmark::DoNotOptimize(cc->Move((v + Physics::gravity) * 0.02f));
-    }
+        benchmark::DoNotOptimize(cc->Move((v + Physics::gravity()) * 0.02f));
+    });
 }
 BENCHMARK(BM_CapsuleMove);
 

@@ -14,6 +14,10 @@
 // - Moving the object by hand while updatePosition is true re-places the agent
 //   there (as Warp would) and keeps its destination.
 // - isStopped halts the agent on its path (it resumes when cleared).
+// - The settings the crowd simulates with (speed, acceleration, radius,
+//   height, autoBraking, obstacle avoidance) are set through setters and
+//   reach the crowd on the agent's next step; the crowd is not written to
+//   while they stay the same.
 // - An agent enabled away from the mesh (or with no mesh active) is not on the
 //   mesh; it is placed as soon as a mesh is active and its object is near it.
 #include "engine/core/Component.h"
@@ -21,6 +25,7 @@
 #include "engine/navigation/NavMesh.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace engine {
 
@@ -36,19 +41,30 @@ class NavigationWorld;
 
 class NavMeshAgent : public Component {
 public:
+    NavMeshAgent();
     ~NavMeshAgent() override;
 
-    float speed = 3.5f; ///< top speed, metres per second [>= 0]
+    /// Top speed, metres per second [>= 0].
+    float speed() const { return maxSpeed; }
+    void SetSpeed(float metresPerSecond);
     /// Metres per second squared [>= 0]; any huge value (float max) means full
     /// speed at once and a stop right at the destination.
-    float acceleration = 8.0f;
+    float acceleration() const { return maxAcceleration; }
+    void SetAcceleration(float metresPerSecondSquared);
+    /// Metres; other agents keep this far (when avoiding).
+    float radius() const { return agentRadius; }
+    void SetRadius(float metres);
+    float height() const { return agentHeight; } ///< metres
+    void SetHeight(float metres);
+    /// Slow down before the destination (at `acceleration`).
+    bool autoBraking() const { return braking; }
+    void SetAutoBraking(bool on);
+    ObstacleAvoidanceType obstacleAvoidanceType() const { return avoidance; }
+    void SetObstacleAvoidanceType(ObstacleAvoidanceType type);
+
     float angularSpeed = 120.0f;   ///< turn rate of the object, degrees per second
-    float radius = 0.5f;           ///< metres; other agents keep this far (when avoiding)
-    float height = 2.0f;           ///< metres
     float baseOffset = 0.0f;       ///< the object stands this far above the agent's mesh point
     float stoppingDistance = 0.0f; ///< stop this far (metres of path) short of the destination
-    bool autoBraking = true;       ///< slow down before the destination (at `acceleration`)
-    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
     bool isStopped = false;
     bool updatePosition = true;
     bool updateRotation = true;
@@ -82,6 +98,17 @@ protected:
 
 private:
     friend class NavigationWorld;
+    struct PathCorners;
+    float FullPathLength() const;
+
+    float maxSpeed = 3.5f;
+    float maxAcceleration = 8.0f;
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    bool braking = true;
+    ObstacleAvoidanceType avoidance = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
+    bool paramsDirty = true; // the settings above differ from what the crowd holds
+
     NavigationWorld* navigation = nullptr;
     int crowdIndex = -1;
     bool hasDestination = false;
@@ -93,7 +120,12 @@ private:
     // remainingDistance cache, valid for one crowd step and one destination.
     mutable uint64_t cachedStep = ~0ull;
     mutable float cachedRemaining = 0.0f;
-    mutable int cachedCorners = 0;
+    mutable int cachedCorners = 0; // corners left to the end; 0 when unknown or none
+    // The crowd's steering corners were found this step on the current path.
+    bool crowdCornersFresh = false;
+    // The whole path's corners from the last full count, with the length from
+    // each to the end: the length past the crowd's few corners is read here.
+    std::unique_ptr<PathCorners> pathCorners;
 };
 
 } // namespace engine

@@ -38,8 +38,8 @@ Vector3 V(const float* p) {
 }
 
 Vector3 PlacementExtents(const NavMeshAgent* agent) {
-    return {std::max(2.0f, agent->radius * 2.0f), std::max(4.0f, agent->height * 2.0f),
-            std::max(2.0f, agent->radius * 2.0f)};
+    return {std::max(2.0f, agent->radius() * 2.0f), std::max(4.0f, agent->height() * 2.0f),
+            std::max(2.0f, agent->radius() * 2.0f)};
 }
 
 } // namespace
@@ -141,23 +141,25 @@ void NavigationWorld::ApplyParameters(NavMeshAgent* a) {
     if (!crowdPtr || a->crowdIndex < 0) {
         return;
     }
+    a->paramsDirty = false;
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
-    const bool avoid = a->obstacleAvoidanceType != ObstacleAvoidanceType::None;
-    const float radius = Mathf::Clamp(std::isfinite(a->radius) ? a->radius : 0.5f, 0.01f, kMaxAgentRadius);
-    const float speed = std::isfinite(a->speed) ? std::max(a->speed, 0.0f) : 0.0f;
+    const bool avoid = a->avoidance != ObstacleAvoidanceType::None;
+    const float radius =
+        Mathf::Clamp(std::isfinite(a->agentRadius) ? a->agentRadius : 0.5f, 0.01f, kMaxAgentRadius);
+    const float speed = std::isfinite(a->maxSpeed) ? std::max(a->maxSpeed, 0.0f) : 0.0f;
     const float accel =
-        std::isnan(a->acceleration) ? 0.0f : Mathf::Clamp(a->acceleration, 0.0f, kMaxAcceleration);
+        std::isnan(a->maxAcceleration) ? 0.0f : Mathf::Clamp(a->maxAcceleration, 0.0f, kMaxAcceleration);
     // dtCrowd slows an agent within two of its radii of the goal. Without
     // avoidance the radius serves only that, so it is set from the braking
     // distance speed^2 / (2 a): a very large acceleration stops at the goal.
     float steerRadius = radius;
     if (!avoid) {
-        const float braking = a->autoBraking && accel > 0.0f ? speed * speed / (2.0f * accel) : 0.0f;
+        const float braking = a->braking && accel > 0.0f ? speed * speed / (2.0f * accel) : 0.0f;
         steerRadius = Mathf::Clamp(braking * 0.5f, kMinSteerRadius, kMaxAgentRadius);
     }
     p.radius = steerRadius;
-    p.height = std::max(a->height, 0.01f);
+    p.height = std::max(a->agentHeight, 0.01f);
     p.maxAcceleration = accel;
     p.maxSpeed = speed;
     p.collisionQueryRange = avoid ? radius * 12.0f : 0.0f;
@@ -166,7 +168,7 @@ void NavigationWorld::ApplyParameters(NavMeshAgent* a) {
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (avoid) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a->obstacleAvoidanceType) - 1);
+        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(a->avoidance) - 1);
     }
     p.queryFilterType = 0;
     p.userData = a;
@@ -185,8 +187,8 @@ bool NavigationWorld::Place(NavMeshAgent* a, Vector3 position) {
     if (a->crowdIndex < 0) {
         dtCrowdAgentParams p;
         std::memset(&p, 0, sizeof(p));
-        p.radius = std::max(a->radius, 0.01f);
-        p.height = std::max(a->height, 0.01f);
+        p.radius = std::max(a->agentRadius, 0.01f);
+        p.height = std::max(a->agentHeight, 0.01f);
         const float pt[3] = {point.x, point.y, point.z};
         a->crowdIndex = crowdPtr->addAgent(pt, &p);
         if (a->crowdIndex < 0) {
@@ -206,6 +208,7 @@ bool NavigationWorld::Place(NavMeshAgent* a, Vector3 position) {
     }
     ApplyParameters(a);
     a->cachedStep = ~0ull;
+    a->crowdCornersFresh = false;
     // From here a move of the object by anyone else is a hand move.
     a->lastWrittenPosition = a->transform()->position();
     a->wrotePosition = true;
@@ -218,6 +221,7 @@ void NavigationWorld::Unplace(NavMeshAgent* a) {
     }
     a->crowdIndex = -1;
     a->cachedStep = ~0ull;
+    a->crowdCornersFresh = false;
 }
 
 bool NavigationWorld::Plan(NavMeshAgent* a, Vector3 target) {
@@ -260,6 +264,7 @@ bool NavigationWorld::Plan(NavMeshAgent* a, Vector3 target) {
     a->hasDestination = true;
     a->requestedDestination = end;
     a->cachedStep = ~0ull;
+    a->crowdCornersFresh = false;
     return true;
 }
 
@@ -293,12 +298,16 @@ void NavigationWorld::Update(float dt) {
         if (a->crowdIndex < 0) {
             continue;
         }
-        ApplyParameters(a);
+        if (a->paramsDirty) {
+            ApplyParameters(a);
+        }
         dtCrowdAgent* ag = crowdPtr->getEditableAgent(a->crowdIndex);
         const bool halted = a->isStopped || (a->hasDestination && a->stoppingDistance > 0.0f &&
                                              a->remainingDistance() <= a->stoppingDistance);
         if (halted) {
+            // Held for this step only: the settings go back in on the next.
             ag->params.maxSpeed = 0.0f;
+            a->paramsDirty = true;
         }
         before[i].pos = V(ag->npos);
         // The last leg is in sight and this step covers it: finish it exactly
@@ -327,6 +336,8 @@ void NavigationWorld::Update(float dt) {
             dtVcopy(ag->vel, &v.x);
         }
         a->cachedStep = ~0ull;
+        a->crowdCornersFresh =
+            ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
         Transform* t = a->transform();
         if (a->updatePosition) {
             const Vector3 p = V(ag->npos) + Vector3{0, a->baseOffset, 0};

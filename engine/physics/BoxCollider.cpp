@@ -18,4 +18,8 @@ ColliderShape BoxCollider::WorldShape() const {
     return s;
 }
 
+ColliderFields BoxCollider::Fields() const {
+    return {.center = center, .size = size};
+}
+
 } // namespace engine

@@ -11,6 +11,7 @@ public:
     Vector3 size{1, 1, 1};   ///< local edge lengths (metres, before scale); negative reads as positive
 
     ColliderShape WorldShape() const override;
+    ColliderFields Fields() const override;
 };
 
 } // namespace engine

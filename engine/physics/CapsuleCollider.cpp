@@ -22,4 +22,8 @@ ColliderShape CapsuleCollider::WorldShape() const {
     return MakeCapsuleShape(*transform(), center, radius, height);
 }
 
+ColliderFields CapsuleCollider::Fields() const {
+    return {.center = center, .radius = radius, .height = height};
+}
+
 } // namespace engine

@@ -17,6 +17,7 @@ public:
     Vector3 center{0, 0, 0}; ///< local offset of the capsule's middle
 
     ColliderShape WorldShape() const override;
+    ColliderFields Fields() const override;
 };
 
 } // namespace engine

@@ -149,4 +149,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     return flags;
 }
 
+ColliderFields CharacterController::Fields() const {
+    return {.center = center, .radius = radius, .height = height};
+}
+
 } // namespace engine

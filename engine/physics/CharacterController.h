@@ -2,7 +2,7 @@
 // The player's mover: a capsule along Y that Move() sweeps through the
 // physics scene, sliding along what it touches. It is a collider itself, so
 // rays hit it and other movers bump into it. Gravity is the caller's: add
-// Physics::gravity * dt (or your own fall speed) to the motion.
+// Physics::gravity() * dt (or your own fall speed) to the motion.
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 
@@ -48,6 +48,7 @@ public:
     Vector3 velocity() const { return lastVelocity; }
 
     ColliderShape WorldShape() const override;
+    ColliderFields Fields() const override;
 
 private:
     bool grounded = false;

@@ -17,6 +17,11 @@ bool ColliderShape::operator==(const ColliderShape& o) const {
            Same(scale, o.scale) && mesh == o.mesh && meshVersion == o.meshVersion;
 }
 
+bool ColliderFields::operator==(const ColliderFields& o) const {
+    return Same(center, o.center) && Same(size, o.size) && radius == o.radius && height == o.height &&
+           mesh == o.mesh && meshVersion == o.meshVersion;
+}
+
 Collider::~Collider() {
     if (physicsWorld) {
         physicsWorld->Remove(this);

@@ -34,12 +34,28 @@ struct ColliderShape {
     bool operator==(const ColliderShape& o) const;
 };
 
+/// The fields a collider's shape is made from, before its transform. The
+/// scene reads the world shape again only when these or the transform's
+/// world pose changed.
+struct ColliderFields {
+    Vector3 center;
+    Vector3 size;
+    float radius = 0.0f;
+    float height = 0.0f;
+    const void* mesh = nullptr;
+    unsigned meshVersion = 0;
+
+    bool operator==(const ColliderFields& o) const;
+};
+
 class Collider : public Component {
 public:
     ~Collider() override;
 
     /// The shape in world space as the transform and fields say now.
     virtual ColliderShape WorldShape() const = 0;
+    /// The shape's own fields as they are now (cheap; read every sync).
+    virtual ColliderFields Fields() const = 0;
     /// True while the collider is part of the physics scene.
     bool inWorld() const { return bodyIndex >= 0; }
 

@@ -49,4 +49,8 @@ ColliderShape MeshCollider::WorldShape() const {
     return s;
 }
 
+ColliderFields MeshCollider::Fields() const {
+    return {.mesh = data.get(), .meshVersion = version};
+}
+
 } // namespace engine

@@ -26,6 +26,7 @@ public:
     int triangleCount() const { return data ? static_cast<int>(data->indices.size() / 3) : 0; }
 
     ColliderShape WorldShape() const override;
+    ColliderFields Fields() const override;
 
 private:
     std::shared_ptr<const MeshShapeData> data;

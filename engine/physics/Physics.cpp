@@ -9,8 +9,18 @@
 
 namespace engine {
 
-Vector3 Physics::gravity{0.0f, -9.81f, 0.0f};
-bool Physics::autoSyncTransforms = false;
+Vector3 Physics::gravity() {
+    return PhysicsWorld::Get().settings().gravity;
+}
+void Physics::SetGravity(Vector3 gravity) {
+    PhysicsWorld::Get().settings().gravity = gravity;
+}
+bool Physics::autoSyncTransforms() {
+    return PhysicsWorld::Get().settings().autoSyncTransforms;
+}
+void Physics::SetAutoSyncTransforms(bool on) {
+    PhysicsWorld::Get().settings().autoSyncTransforms = on;
+}
 
 GameObject* RaycastHit::gameObject() const {
     return collider ? collider->gameObject() : nullptr;

@@ -9,7 +9,8 @@
 //   facing the ray), distance from the origin, the collider.
 // - The scene follows the transforms: it syncs every fixed step, before the
 //   first query of each frame, after each CharacterController::Move and on
-//   SyncTransforms(). Set autoSyncTransforms to sync before every query.
+//   SyncTransforms(). Turn autoSyncTransforms on to sync before every query.
+//   A sync reads only the colliders that moved or changed since the last.
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Layers.h"
@@ -36,10 +37,14 @@ public:
     static constexpr int DefaultRaycastLayers = ~(1 << Layers::IgnoreRaycast);
     /// Longest ray length actually cast (metres); longer (or infinite) rays are cut to it.
     static constexpr float MaxRayDistance = 100000.0f;
-    /// Gravity for movers that fall (metres per second squared).
-    static Vector3 gravity;
-    /// When true, the scene syncs every transform before each query (slower).
-    static bool autoSyncTransforms;
+    /// Gravity for movers that fall (metres per second squared), of the
+    /// current World; each world starts from (0, -9.81, 0).
+    static Vector3 gravity();
+    static void SetGravity(Vector3 gravity);
+    /// When true, the current World's scene syncs before each query, not
+    /// once a frame (slower); each world starts with it off.
+    static bool autoSyncTransforms();
+    static void SetAutoSyncTransforms(bool on);
 
     /// Casts one ray; direction need not be unit length. False (hit untouched)
     /// when nothing on `layerMask` lies within maxDistance, when the direction

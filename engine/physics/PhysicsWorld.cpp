@@ -25,6 +25,8 @@ btTransform ToBt(Vector3 p, Quaternion q) {
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
 }
 
+constexpr size_t kQueryReserve = 512;
+
 // Bullet keeps a collision margin inside boxes; thin boxes need a smaller one.
 constexpr float kBoxMargin = 0.04f;
 
@@ -47,6 +49,11 @@ bool LayerPasses(const Collider* c, int mask) {
 
 struct PhysicsWorld::Body {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;
+    // What the shape was last read from: a body whose transform version and
+    // fields are unchanged is not read again.
+    uint32_t seenVersion = 0;
+    ColliderFields seenFields;
     ColliderShape shape;
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> btShape;
@@ -80,14 +87,36 @@ struct PhysicsWorld::Body {
     }
 };
 
+// A body a query may hit, with the least distance at which it could.
+struct PhysicsWorld::Candidate {
+    const Body* body;
+    float nearest;
+    int order; // ties go by body order, so equal hits resolve the same way every run
+};
+
+// The broadphase keeps its AABB tree for queries but never pairs objects up:
+// it collides new and moved proxies only when asked to (deferred), nobody
+// asks, and the null cache would drop any pair anyway.
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    Bullet() { broadphase.m_deferedcollide = true; }
 };
 
 namespace {
+
+// The shape's local axes in world space (columns of the rotation matrix).
+void Axes(Quaternion q, Vector3 axis[3]) {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    axis[0] = {1.0f - 2.0f * (yy + zz), 2.0f * (xy + wz), 2.0f * (xz - wy)};
+    axis[1] = {2.0f * (xy - wz), 1.0f - 2.0f * (xx + zz), 2.0f * (yz + wx)};
+    axis[2] = {2.0f * (xz + wy), 2.0f * (yz - wx), 1.0f - 2.0f * (xx + yy)};
+}
 
 // Exact ray tests. `u` is unit length; the origin is outside the solid or on
 // its surface. They return the entry distance in [0, maxT] and the normal.
@@ -221,7 +250,7 @@ bool RayAabb(Vector3 o, Vector3 inv, Vector3 lo, Vector3 hi, float maxT) {
 }
 
 struct CandidateCollector final : btBroadphaseAabbCallback {
-    std::vector<const void*>* out;
+    std::vector<const void*>* out = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
         out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
         return true;
@@ -231,6 +260,9 @@ struct CandidateCollector final : btBroadphaseAabbCallback {
 } // namespace
 
 PhysicsWorld::PhysicsWorld() : bullet(std::make_unique<Bullet>()) {
+    // Room for the bodies a large query meets, so play does not grow them.
+    candidates.reserve(kQueryReserve);
+    found.reserve(kQueryReserve);
     systemId = World::Current().AddSystem(SystemSlot::Physics, [this] { SyncTransforms(); });
 }
 
@@ -264,6 +296,8 @@ void PhysicsWorld::Add(Collider* collider) {
     }
     auto body = std::make_unique<Body>();
     body->collider = collider;
+    body->transform = collider->transform();
+    body->seenVersion = body->transform->worldVersion() - 1; // read at the first sync
     body->object.setUserPointer(body.get());
     collider->bodyIndex = static_cast<int>(bodies.size());
     collider->physicsWorld = this;
@@ -273,7 +307,7 @@ void PhysicsWorld::Add(Collider* collider) {
     Rebuild(ref, ColliderShape{});
     Refresh(ref);
     bullet->world.addCollisionObject(&ref.object);
-    bullet->world.updateSingleAabb(&ref.object);
+    SetBroadphaseBounds(ref);
     // Fields are usually set right after the component is added: look again
     // before the next query.
     dirty = true;
@@ -306,9 +340,7 @@ void PhysicsWorld::Rebuild(Body& body, const ColliderShape& shape) {
     body.shape = shape;
     body.kind = shape.kind;
     body.center = shape.position;
-    body.axis[0] = shape.rotation * Vector3::right();
-    body.axis[1] = shape.rotation * Vector3::up();
-    body.axis[2] = shape.rotation * Vector3::forward();
+    Axes(shape.rotation, body.axis);
     if (!sameForm) {
         switch (shape.kind) {
         case ColliderShape::Kind::Box: {
@@ -382,12 +414,24 @@ void PhysicsWorld::Rebuild(Body& body, const ColliderShape& shape) {
         break;
     }
     }
-    if (body.object.getBroadphaseHandle()) {
-        bullet->world.updateSingleAabb(&body.object);
+    SetBroadphaseBounds(body);
+}
+
+void PhysicsWorld::SetBroadphaseBounds(Body& body) {
+    btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
+    if (!proxy) {
+        return;
     }
+    // Bullet's own margin for contact queries, as btCollisionWorld::updateSingleAabb adds it.
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    bullet->broadphase.setAabb(proxy, ToBt(body.aabbMin) - margin, ToBt(body.aabbMax) + margin,
+                               &bullet->dispatcher);
 }
 
 void PhysicsWorld::Refresh(Body& body) {
+    body.seenVersion = body.transform->worldVersion();
+    body.seenFields = body.collider->Fields();
+    ++shapeReadCount;
     const ColliderShape shape = body.collider->WorldShape();
     if (shape == body.shape) {
         return;
@@ -407,15 +451,25 @@ void PhysicsWorld::Refresh(Body& body) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    bool moved = false;
     for (auto& body : bodies) {
-        Refresh(*body);
+        if (body->seenVersion != body->transform->worldVersion() ||
+            !(body->seenFields == body->collider->Fields())) {
+            Refresh(*body);
+            moved = true;
+        }
+    }
+    if (moved) {
+        // What btDbvtBroadphase::collide would do for its tree each step,
+        // without the pair search: keeps moved leaves from degrading ray queries.
+        bullet->broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].optimizeIncremental(1);
     }
     syncedFrame = Time::frameCount();
     dirty = false;
 }
 
 void PhysicsWorld::EnsureSynced() {
-    if (dirty || Physics::autoSyncTransforms || syncedFrame != Time::frameCount()) {
+    if (dirty || worldSettings.autoSyncTransforms || syncedFrame != Time::frameCount()) {
         SyncTransforms();
     }
 }
@@ -428,7 +482,6 @@ void PhysicsWorld::SyncCollider(Collider* collider) {
 }
 
 void PhysicsWorld::GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int layerMask) {
-    static thread_local std::vector<const void*> found;
     found.clear();
     CandidateCollector collector;
     collector.out = &found;
@@ -443,8 +496,13 @@ void PhysicsWorld::GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int 
             body->aabbMin.y > hi.y || body->aabbMax.z < lo.z || body->aabbMin.z > hi.z) {
             continue;
         }
-        candidates.push_back(body);
+        // Distance from the origin to the body's bounds: no hit on it is nearer.
+        const Vector3 closest = Vector3::Min(Vector3::Max(origin, body->aabbMin), body->aabbMax);
+        candidates.push_back({body, Vector3::Distance(origin, closest), body->collider->bodyIndex});
     }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.nearest < b.nearest || (a.nearest == b.nearest && a.order < b.order);
+    });
 }
 
 bool PhysicsWorld::CastOne(Vector3 origin, Vector3 u, float maxDistance, RaycastHit* hit) const {
@@ -452,7 +510,11 @@ bool PhysicsWorld::CastOne(Vector3 origin, Vector3 u, float maxDistance, Raycast
     float best = maxDistance;
     const Body* bestBody = nullptr;
     Vector3 bestNormal;
-    for (const Body* body : candidates) {
+    for (const Candidate& candidate : candidates) {
+        if (candidate.nearest > best) {
+            break;
+        }
+        const Body* body = candidate.body;
         if (!RayAabb(origin, inv, body->aabbMin, body->aabbMax, best)) {
             continue;
         }

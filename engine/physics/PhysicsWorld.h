@@ -3,14 +3,19 @@
 // collider as an object in a Bullet collision world with a dynamic-AABB-tree
 // broadphase. There is no rigid-body dynamics: the scene answers ray casts,
 // capsule sweeps and overlap tests, and follows the transforms (synced every
-// fixed step, before the first query of a frame and on demand).
+// fixed step, before the first query of a frame and on demand). A sync
+// rebuilds only the bodies whose transform's world pose or shape fields
+// changed since they were last read; nothing searches for overlapping pairs,
+// since no query reads them.
 //
 // Ray casts walk the broadphase and test boxes and capsules exactly
 // (analytic ray-oriented-box and ray-capsule); meshes go through Bullet's
-// triangle ray test.
+// triangle ray test. Candidates are tried nearest first, so a ray stops
+// looking once the rest lie beyond its closest hit.
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -20,6 +25,14 @@ class btCollisionWorld;
 class btConvexShape;
 
 namespace engine {
+
+/// Settings of one World's physics; a new world starts from these defaults.
+struct PhysicsSettings {
+    /// Gravity for movers that fall (metres per second squared).
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    /// When true, the scene syncs before every query, not once a frame.
+    bool autoSyncTransforms = false;
+};
 
 class PhysicsWorld {
 public:
@@ -35,7 +48,12 @@ public:
     void Remove(Collider* collider);
     int colliderCount() const { return static_cast<int>(bodies.size()); }
 
-    /// Brings every collider up to date with its transform and fields.
+    PhysicsSettings& settings() { return worldSettings; }
+    /// How many times a body's shape has been read again from its collider
+    /// (tests and benchmarks check that unmoved bodies are skipped).
+    uint64_t shapeReads() const { return shapeReadCount; }
+
+    /// Brings every collider that moved or changed up to date.
     void SyncTransforms();
     /// Syncs unless already done this frame (and nothing asked for a resync).
     void EnsureSynced();
@@ -71,14 +89,19 @@ public:
 private:
     struct Body;
     struct Bullet;
+    struct Candidate;
     void Rebuild(Body& body, const ColliderShape& shape);
     void Refresh(Body& body);
+    void SetBroadphaseBounds(Body& body);
     void GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int layerMask);
     bool CastOne(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) const;
 
     std::unique_ptr<Bullet> bullet;
     std::vector<std::unique_ptr<Body>> bodies;
-    std::vector<const Body*> candidates; // reused by every ray query
+    std::vector<Candidate> candidates; // reused by every ray query, nearest first
+    std::vector<const void*> found;    // broadphase results, reused
+    PhysicsSettings worldSettings;
+    uint64_t shapeReadCount = 0;
     int systemId = 0;
     int syncedFrame = -1;
     bool dirty = true;

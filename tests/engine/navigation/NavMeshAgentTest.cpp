@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuilder.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -26,12 +27,12 @@ protected:
         auto* go = GameObject::Create("ai");
         go->transform()->SetPosition(at);
         auto* agent = go->AddComponent<NavMeshAgent>();
-        agent->speed = speed;
-        agent->acceleration = std::numeric_limits<float>::max();
+        agent->SetSpeed(speed);
+        agent->SetAcceleration(std::numeric_limits<float>::max());
         agent->angularSpeed = 360.0f;
-        agent->radius = 1.0f;
-        agent->height = 3.0f;
-        agent->obstacleAvoidanceType = ObstacleAvoidanceType::None;
+        agent->SetRadius(1.0f);
+        agent->SetHeight(3.0f);
+        agent->SetObstacleAvoidanceType(ObstacleAvoidanceType::None);
         return agent;
     }
     void Frames(int n) {
@@ -79,6 +80,70 @@ TEST_F(Agents, ReachesItsDestinationAtFullSpeed) {
     EXPECT_LT(agent->remainingDistance(), 0.2f);
     // It turned to face its way (+X at the end of the path).
     EXPECT_GT(Vector3::Dot(agent->transform()->forward(), Vector3::right()), 0.5f);
+}
+
+TEST_F(Agents, ChangedSettingsReachTheCrowdOnTheNextStep) {
+    struct Case {
+        const char* name;
+        void (*change)(NavMeshAgent*);
+        float speedAfter; // metres per second one step after the change
+    } cases[] = {
+        {"nothing changed", [](NavMeshAgent*) {}, 5.0f},
+        {"a lower top speed", [](NavMeshAgent* a) { a->SetSpeed(2.0f); }, 2.0f},
+        {"a higher top speed", [](NavMeshAgent* a) { a->SetSpeed(8.0f); }, 8.0f},
+        {"a higher top speed reached at 50 m/s2",
+         [](NavMeshAgent* a) {
+             a->SetSpeed(8.0f);
+             a->SetAcceleration(50.0f);
+         },
+         6.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshAgent* agent = Character({-6, 0.5f, -6});
+        ASSERT_TRUE(agent->SetDestination({6, 0, -6}));
+        Frames(2); // walking at 5 m/s
+        c.change(agent);
+        Frames(1);
+        EXPECT_NEAR(agent->velocity().magnitude(), c.speedAfter, 0.02f);
+        Object::DestroyImmediate(agent->gameObject());
+    }
+}
+
+TEST(AgentPaths, RemainingDistanceOnAWindingPathAgreesWithAFullCount) {
+    // Three staggered walls make a path of many corners, more than the crowd
+    // looks ahead each step.
+    NavMeshGeometry g;
+    g.AddBox({0, -0.5f, 0}, {20, 1, 20});
+    g.AddBox({-2, 1, -4}, {16, 2, 0.5f});
+    g.AddBox({2, 1, 0}, {16, 2, 0.5f});
+    g.AddBox({-2, 1, 4}, {16, 2, 0.5f});
+    World world;
+    NavMesh::SetActive(NavMeshBuilder::Build(g, {}, nullptr));
+    auto* go = GameObject::Create("ai");
+    go->transform()->SetPosition({-8, 0, -8});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    agent->SetSpeed(5.0f);
+    agent->SetAcceleration(std::numeric_limits<float>::max());
+    agent->SetObstacleAvoidanceType(ObstacleAvoidanceType::None);
+    ASSERT_TRUE(agent->SetDestination({-8, 0, 8}));
+    const float planned = agent->remainingDistance();
+    EXPECT_GT(planned, 40.0f);
+    float last = planned;
+    for (int frame = 1; frame < 1000 && agent->remainingDistance() > 0.5f; ++frame) {
+        world.Step(0.02f);
+        const float read = agent->remainingDistance();
+        EXPECT_LE(read, last + 1e-3f) << "frame " << frame; // it only shrinks on the way
+        last = read;
+        if (frame % 7 == 0) {
+            // Standing still on the same point forgets the step's corners: a full count.
+            agent->SetNextPosition(agent->nextPosition());
+            const float full = agent->remainingDistance();
+            EXPECT_GE(read, full - 0.01f) << "frame " << frame; // never falsely small
+            EXPECT_NEAR(read, full, 0.2f) << "frame " << frame;
+        }
+    }
+    EXPECT_LT(agent->remainingDistance(), 0.5f);
 }
 
 TEST_F(Agents, StoppingWarpingAndSimulatedPositions) {

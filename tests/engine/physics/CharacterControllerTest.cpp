@@ -130,10 +130,10 @@ TEST(CharacterController, GroundedMoversClimbLowLedgesOnly) {
         Box("kerb", {0, -0.05f + c.ledge * 0.5f, 3}, {10, c.ledge, 4});
         CharacterController* cc = Mover({0, 0, 0});
         cc->stepOffset = 0.3f;
-        cc->Move(Physics::gravity * 0.02f); // settle: grounded
+        cc->Move(Physics::gravity() * 0.02f); // settle: grounded
         ASSERT_TRUE(cc->isGrounded());
         for (int i = 0; i < 50; ++i) {
-            cc->Move((Vector3{0, 0, 2} + Physics::gravity) * 0.02f);
+            cc->Move((Vector3{0, 0, 2} + Physics::gravity()) * 0.02f);
         }
         const Vector3 feet = cc->transform()->position();
         EXPECT_NEAR(feet.y, c.expectedY, 0.01f);
@@ -158,7 +158,7 @@ TEST(CharacterController, RepeatedStepsNeverLeaveTheRoom) {
     for (int frame = 0; frame < 600; ++frame) {
         const float a = frame * 0.37f;
         const Vector3 v{8 * std::cos(a), 0, 8 * std::sin(a)};
-        cc->Move((v + Physics::gravity) * 0.02f);
+        cc->Move((v + Physics::gravity()) * 0.02f);
         const Vector3 p = cc->transform()->position();
         ASSERT_LE(std::fabs(p.x), 2.0f - 0.5f + 1e-3f) << frame;
         ASSERT_LE(std::fabs(p.z), 2.0f - 0.5f + 1e-3f) << frame;

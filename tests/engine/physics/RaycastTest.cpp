@@ -339,12 +339,68 @@ TEST(Raycast, TheSceneFollowsTransformsAtTheDocumentedPoints) {
     world.Step(0.001f); // a frame too short for a fixed step
     EXPECT_TRUE(blocked());
     // … or at once with automatic syncing.
-    Physics::autoSyncTransforms = true;
+    Physics::SetAutoSyncTransforms(true);
     wall->transform()->SetPosition({10, 1, 3});
     EXPECT_FALSE(blocked());
     wall->size = {40, 2, 0.2f}; // shape fields count as moves
     EXPECT_TRUE(blocked());
-    Physics::autoSyncTransforms = false;
+    Physics::SetAutoSyncTransforms(false);
+}
+
+TEST(Raycast, ASyncReadsOnlyTheCollidersThatMovedOrChanged) {
+    World world;
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    Box("wall", {0, 1, 5}, {4, 2, 0.2f});
+    auto* carrier = GameObject::Create("carrier");
+    CapsuleCollider* rider = Capsule("rider", {0, 0, 3});
+    rider->transform()->SetParent(carrier->transform());
+    PhysicsWorld& physics = PhysicsWorld::Get();
+    Physics::SyncTransforms();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        uint64_t reads; // colliders read again by the next sync
+        float hitZ;     // where a ray along +z from the origin stops
+    };
+    const Case cases[] = {
+        {"nothing moved", [] {}, 0, 2.5f},
+        {"the parent carries the child",
+         [&] {
+             carrier->transform()->SetPosition({0, 0, 1});
+         },
+         1, 3.5f},
+        {"a shape field changes", [&] { rider->radius = 1.0f; }, 1, 3.0f},
+        {"the parent turns the child away",
+         [&] {
+             carrier->transform()->SetEulerAngles({0, 180, 0});
+         },
+         1, 4.9f},
+        {"a frame with no change", [&] { world.Step(0.02f); }, 0, 4.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const uint64_t before = physics.shapeReads();
+        Physics::SyncTransforms();
+        EXPECT_EQ(physics.shapeReads() - before, c.reads);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit, 10.0f));
+        EXPECT_NEAR(hit.point.z, c.hitZ, 1e-4f);
+    }
+}
+
+TEST(Raycast, PhysicsSettingsBelongToTheirWorld) {
+    {
+        World first;
+        EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+        Physics::SetGravity({0, -1, 0});
+        Physics::SetAutoSyncTransforms(true);
+        EXPECT_EQ(Physics::gravity(), Vector3(0, -1, 0));
+        EXPECT_TRUE(Physics::autoSyncTransforms());
+    }
+    World second;
+    EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+    EXPECT_FALSE(Physics::autoSyncTransforms());
 }
 
 TEST(Raycast, MeshCollidersAreTwoSidedSurfaces) {
