@@ -2,7 +2,7 @@
 // Base of everything the UI draws (Image, Text). A graphic fills the
 // rectangle of its RectTransform; its mesh is made in the element's own space
 // and the renderer places it on the canvas.
-#include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiTypes.h"
 
@@ -11,9 +11,7 @@
 
 namespace engine {
 
-class RectTransform;
-
-class Graphic : public Component {
+class Graphic : public RectPart<Graphic> {
 public:
     /// Colour with alpha; multiplied into the sprite or text.
     Color color = Color::white();

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 #include <cmath>
 
@@ -77,6 +79,19 @@ void RectTransform::Sync() const {
 }
 
 void RectTransform::Awake() {
+    // Parts enabled before this rectangle was added list themselves now.
+    for (const auto& c : gameObject()->Components()) {
+        if (!c->isActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            Track(g, true);
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+            Track(group, true);
+        } else if (auto* mask = dynamic_cast<RectMask*>(c.get())) {
+            Track(mask, true);
+        }
+    }
     Sync();
 }
 
