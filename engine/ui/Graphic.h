@@ -32,6 +32,12 @@ public:
     /// Appends the graphic's triangles (3 vertices each) in its own space, coloured
     /// with drawColor() times alpha.
     virtual void PopulateMesh(std::vector<UiVertex>& out, float alpha) = 0;
+    /// A hash of everything PopulateMesh reads besides the rectangle, the
+    /// placement and the alpha (the colour, the sprite and its fill, the text
+    /// layout …): the UI rebuilds its vertices only when some graphic's changes.
+    virtual uint64_t MeshState() const {
+        return StateHash().Add(drawColor()).Add(mainTexture().get()).value();
+    }
     /// The texture the mesh samples.
     virtual const std::shared_ptr<Texture>& mainTexture() const { return Texture::White(); }
     /// Whether a canvas point hits this graphic (inside its rectangle).

@@ -58,6 +58,8 @@ public:
 
     void Prepare() override { UpdateLayout(); }
     void PopulateMesh(std::vector<UiVertex>& out, float alpha) override;
+    /// Covers the layout through its count, so call Prepare (UpdateLayout) first.
+    uint64_t MeshState() const override;
     const std::shared_ptr<Texture>& mainTexture() const override;
 
 private:
