@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -77,16 +78,6 @@ void EventSystem::SetScreenSize(Vector2 size) {
     }
 }
 
-void EventSystem::AddCanvas(Canvas* canvas) {
-    if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) {
-        canvases.push_back(canvas);
-    }
-}
-
-void EventSystem::RemoveCanvas(Canvas* canvas) {
-    canvases.erase(std::remove(canvases.begin(), canvases.end(), canvas), canvases.end());
-}
-
 std::vector<Canvas*> EventSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
     SortedRoots(roots);
@@ -95,7 +86,11 @@ std::vector<Canvas*> EventSystem::RootCanvases() const {
 
 void EventSystem::SortedRoots(std::vector<Canvas*>& roots) const {
     roots.clear();
-    for (Canvas* c : canvases) {
+    const auto* canvases = Registry<Canvas>::Find();
+    if (!canvases) {
+        return;
+    }
+    for (Canvas* c : canvases->all()) {
         if (c->isRootCanvas() && c->isActiveAndEnabled()) {
             roots.push_back(c);
         }

@@ -28,7 +28,8 @@ public:
 
     /// Brings cached geometry up to date before any graphic of the frame is
     /// meshed (text layout: a new glyph may move the atlas under other texts).
-    virtual void Prepare() {}
+    /// Returns true when it changed something.
+    virtual bool Prepare() { return false; }
     /// Appends the graphic's triangles (3 vertices each) in its own space, coloured
     /// with drawColor() times alpha.
     virtual void PopulateMesh(std::vector<UiVertex>& out, float alpha) = 0;

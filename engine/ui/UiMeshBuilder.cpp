@@ -11,12 +11,17 @@ constexpr float kMinAlpha = 0.001f;
 
 bool UiMeshBuilder::Build(EventSystem& events) {
     events.CollectDrawItems(items);
-    // Twice: glyphs added by a later text may grow the atlas under an earlier one.
+    // A second pass when the first changed anything: glyphs added by a later text may grow the
+    // atlas under an earlier one.
     for (int pass = 0; pass < 2; ++pass) {
+        bool changed = false;
         for (const UiDrawItem& item : items) {
             if (item.alpha > kMinAlpha) {
-                item.graphic->Prepare();
+                changed = item.graphic->Prepare() || changed;
             }
+        }
+        if (!changed) {
+            break;
         }
     }
     states.clear();
