@@ -59,7 +59,7 @@ uint32_t DepthKey(float depth) {
 }
 
 float ColumnLength(const Matrix4x4& m, int column) {
-    const float* c = m.m + column * 4;
+    const float* c = m.m + static_cast<ptrdiff_t>(column) * 4;
     return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
 }
 

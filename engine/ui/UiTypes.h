@@ -50,12 +50,16 @@ class StateHash {
 public:
     template <typename T>
     requires std::is_trivially_copyable_v<T> StateHash& Add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) {
-            hash = (hash ^ b) * 1099511628211ull;
+        if constexpr (std::is_pointer_v<T>) {
+            return Add(reinterpret_cast<uintptr_t>(value)); // the address itself
+        } else {
+            unsigned char bytes[sizeof(T)];
+            std::memcpy(bytes, &value, sizeof(T));
+            for (unsigned char b : bytes) {
+                hash = (hash ^ b) * 1099511628211ull;
+            }
+            return *this;
         }
-        return *this;
     }
     uint64_t value() const { return hash; }
 
