@@ -17,7 +17,20 @@ Canvas* RootCanvasOn(const Component* c) {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) {
+        return nullptr;
+    }
+    // Layout asks for the parent at every level of every query: remember the one found under this
+    // parent (a found one only, so a RectTransform added to the parent later is still seen).
+    if (p == parentSeen) {
+        if (RectTransform* known = parentFound.get()) {
+            return known;
+        }
+    }
+    RectTransform* found = p->gameObject()->GetComponent<RectTransform>();
+    parentSeen = p;
+    parentFound = found;
+    return found;
 }
 
 Canvas* RectTransform::rootCanvas() const {

@@ -14,6 +14,7 @@
 // order: the last sibling is drawn on top and is hit first.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/UiTypes.h"
 
@@ -101,6 +102,8 @@ private:
     mutable Vector2 anchored{};
     mutable Vector3 syncedLocal{};
     mutable bool synced = false;
+    mutable const Transform* parentSeen = nullptr;
+    mutable Ref<RectTransform> parentFound;
 };
 
 /// Base of the parts a RectTransform lists (graphics, canvas groups, masks):
