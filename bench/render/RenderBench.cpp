@@ -1,7 +1,9 @@
 // CPU cost of a frame's draw list: gathering, culling, sorting and batching a
 // level-sized scene (walls, floor, props, 18 characters with hats, pets,
 // pickups, a view cone), without a GL context. The draw calls and triangles
-// of the resulting plan are reported as counters.
+// of the resulting plan are reported as counters, with the heap allocations
+// of one steady frame (the goal is none).
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/level/LevelProp.h"
@@ -81,10 +83,14 @@ void BM_BuildFramePlan(benchmark::State& state) {
     Camera* camera = cam->AddComponent<Camera>();
     FrameBuilder builder;
     FramePlan plan;
+    builder.Build(world, camera, 540.0f / 960.0f, plan); // first frame: looks and buffers are made
+    const bench::AllocationScope allocations;
     for (auto _ : state) {
         builder.Build(world, camera, 540.0f / 960.0f, plan);
         benchmark::DoNotOptimize(plan.instances.data());
     }
+    state.counters["allocationsPerFrame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
     state.counters["drawCalls"] = plan.stats.drawCalls;
     state.counters["triangles"] = plan.stats.triangles;
     state.counters["instances"] = plan.stats.instances;

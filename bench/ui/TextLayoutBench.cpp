@@ -2,8 +2,10 @@
 //   first layout, cold  - a fresh font: every glyph rasterised into the atlas
 //   first layout, warm  - glyphs already in the atlas (a screen opened again)
 //   unchanged           - what every frame costs when no label changed
-//   frame mesh          - collecting the canvas and making every label's mesh
+//   frame mesh          - a frame where a label changed: the canvas meshed again
+//   steady frame        - a frame where nothing changed: the last mesh stands
 // The steady cases also report the heap allocations of one frame.
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -12,36 +14,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMeshBuilder.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 using namespace engine;
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete" // malloc-backed new pairs with free
-#endif
-// Every heap allocation of this program is counted, so a benchmark can report
-// how many one steady frame makes (the goal is none).
-static std::atomic<long> allocations{0};
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 constexpr int kLabels = 40;
@@ -126,35 +106,43 @@ void BM_TextUnchangedRelayout(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.LayOut());
     }
     state.SetItemsProcessed(state.iterations() * kLabels);
-    const long before = allocations.load();
+    const bench::AllocationScope allocations;
     screen.LayOut();
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations.Count());
 }
 BENCHMARK(BM_TextUnchangedRelayout)->Unit(benchmark::kMicrosecond);
 
 void BM_UiFrameMeshOfTheScreen(benchmark::State& state) {
     auto font = LoadFont();
     Screen screen(font);
-    screen.LayOut();
-    std::vector<UiDrawItem> items;
-    std::vector<UiVertex> vertices;
+    UiMeshBuilder mesh;
+    mesh.Build(EventSystem::Get());
+    Text* changing = screen.labels[0];
     for (auto _ : state) {
-        EventSystem::Get().CollectDrawItems(items);
-        vertices.clear();
-        for (const UiDrawItem& item : items) {
-            item.graphic->PopulateMesh(vertices, item.alpha);
-        }
-        benchmark::DoNotOptimize(vertices.data());
+        changing->color.a = changing->color.a == 1.0f ? 0.9f : 1.0f;
+        benchmark::DoNotOptimize(mesh.Build(EventSystem::Get()));
     }
-    state.counters["vertices"] = static_cast<double>(vertices.size());
-    const long before = allocations.load();
-    EventSystem::Get().CollectDrawItems(items);
-    vertices.clear();
-    for (const UiDrawItem& item : items) {
-        item.graphic->PopulateMesh(vertices, item.alpha);
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations.load() - before);
+    state.counters["vertices"] = static_cast<double>(mesh.vertices().size());
+    state.counters["rebuilds_per_frame"] =
+        static_cast<double>(mesh.rebuildCount() - 1) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UiFrameMeshOfTheScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_UiSteadyFrame(benchmark::State& state) {
+    auto font = LoadFont();
+    Screen screen(font);
+    UiMeshBuilder mesh;
+    mesh.Build(EventSystem::Get());
+    mesh.Build(EventSystem::Get()); // the second frame settles the scratch buffers
+    const int before = mesh.rebuildCount();
+    const bench::AllocationScope allocations;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mesh.Build(EventSystem::Get()));
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    state.counters["rebuilds"] = mesh.rebuildCount() - before;
+}
+BENCHMARK(BM_UiSteadyFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,24 +1,20 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
 Camera* Camera::main() {
-    if (!World::Exists()) {
+    auto* cameras = Registry<Camera>::Find();
+    if (!cameras) {
         return nullptr;
     }
-    Camera* first = nullptr;
-    for (Camera* c : World::Current().FindObjectsOfType<Camera>()) {
+    for (Camera* c : cameras->all()) {
         if (c->gameObject()->CompareTag("MainCamera")) {
             return c;
         }
-        if (!first) {
-            first = c;
-        }
     }
-    return first;
+    return cameras->size() > 0 ? (*cameras)[0] : nullptr;
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {

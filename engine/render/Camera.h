@@ -1,14 +1,15 @@
 #pragma once
 // A perspective camera placed by its object's transform: it looks along the
 // transform's forward (+Z) with its up. The first enabled camera tagged
-// "MainCamera" (else the first enabled one) is the one the renderer uses.
-#include "engine/core/Component.h"
+// "MainCamera" (else the first enabled one, in enable order) is the one the
+// renderer uses.
+#include "engine/core/RegisteredComponent.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 
 namespace engine {
 
-class Camera : public Component {
+class Camera : public RegisteredComponent<Camera> {
 public:
     float fieldOfView = 50.0f;  // vertical, degrees
     float nearClipPlane = 0.3f; // metres

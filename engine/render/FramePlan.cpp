@@ -1,6 +1,7 @@
 #include "engine/render/FramePlan.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/level/LevelProp.h"
 #include "engine/render/Camera.h"
@@ -8,7 +9,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
@@ -37,6 +37,30 @@ TexturePtr MakeShadowTexture() {
     tex->repeat = false;
     tex->Apply();
     return tex;
+}
+
+// The matrix with its basis columns scaled: model * Scale(s), without the multiply.
+Matrix4x4 ScaleColumns(const Matrix4x4& model, Vector3 s) {
+    Matrix4x4 out = model;
+    for (int r = 0; r < 3; ++r) {
+        out.m[r] *= s.x;
+        out.m[4 + r] *= s.y;
+        out.m[8 + r] *= s.z;
+    }
+    return out;
+}
+
+// A depth as an unsigned key with the same order (both zeros equal).
+uint32_t DepthKey(float depth) {
+    uint32_t bits = 0;
+    const float d = depth == 0.0f ? 0.0f : depth;
+    std::memcpy(&bits, &d, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+float ColumnLength(const Matrix4x4& m, int column) {
+    const float* c = m.m + static_cast<ptrdiff_t>(column) * 4;
+    return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
 }
 
 } // namespace
@@ -111,8 +135,13 @@ void FrameBuilder::AddBlobShadow(Vector3 position, float radius) {
     key.mesh = shadowDisc.get();
     key.texture = shadowTexture.get();
     key.flags = 1; // unlit
-    AddItem(key, &shadowDisc, &shadowTexture, Matrix4x4::TRS(at, Quaternion::identity(), {d, 1, d}),
-            {0.05f, 0.08f, 0.2f, 0.42f * fade}, {0, 0}, {1, 1});
+    Matrix4x4 model;
+    model.m[0] = d;
+    model.m[10] = d;
+    model.m[12] = at.x;
+    model.m[13] = at.y;
+    model.m[14] = at.z;
+    AddItem(key, &shadowDisc, &shadowTexture, model, {0.05f, 0.08f, 0.2f, 0.42f * fade}, {0, 0}, {1, 1});
 }
 
 void FrameBuilder::AddMeshDraws(const MeshPtr& mesh, const std::vector<MaterialPtr>& materials,
@@ -141,6 +170,83 @@ void FrameBuilder::AddMeshDraws(const MeshPtr& mesh, const std::vector<MaterialP
         key.texture = texture->get();
         AddItem(key, &mesh, texture, model, m->color, offset, scale);
     }
+}
+
+void FrameBuilder::AddRenderer(const MeshRenderer& r) {
+    const Matrix4x4& model = r.transform()->localToWorldMatrix();
+    if (r.blobShadowRadius > 0.0f) {
+        AddBlobShadow({model.m[12], model.m[13], model.m[14]}, r.blobShadowRadius);
+    }
+    if (r.materials.empty()) {
+        return; // nothing to draw with (an invisible body)
+    }
+    const MeshFilter* filter = r.filter();
+    if (filter && filter->mesh && filter->mesh->drawable()) {
+        if (Visible(filter->mesh->bounds().Transformed(model))) {
+            AddMeshDraws(filter->mesh, r.materials, model, false);
+        } else {
+            ++culledCount;
+        }
+    }
+    for (const auto& part : r.boneParts) {
+        GameObject* bone = part.bone.get();
+        if (!bone || !bone->activeInHierarchy() || !part.mesh || !part.mesh->drawable()) {
+            continue;
+        }
+        const Matrix4x4& partModel = bone->transform()->localToWorldMatrix();
+        if (!Visible(part.mesh->bounds().Transformed(partModel))) {
+            ++culledCount;
+            continue;
+        }
+        AddMeshDraws(part.mesh, r.materials, partModel, true);
+    }
+}
+
+void FrameBuilder::AddSprite(const SpriteRenderer& sr, const Quaternion& cameraRotation) {
+    if (sr.color.a <= 0.0f) {
+        return;
+    }
+    const Transform* t = sr.transform();
+    const Vector3 quad{sr.size.x, sr.size.y, 1};
+    const Matrix4x4 model =
+        sr.billboard ? Matrix4x4::TRS(t->position(), cameraRotation, Vector3::Scale(t->lossyScale(), quad))
+                     : ScaleColumns(t->localToWorldMatrix(), quad);
+    if (!Visible(spriteQuad->bounds().Transformed(model))) {
+        ++culledCount;
+        return;
+    }
+    BatchKey key;
+    key.queue = sr.queue;
+    key.layer = sr.queue == RenderQueue::Decal ? kSpriteLayer : 0;
+    key.mesh = spriteQuad.get();
+    key.texture = sr.sprite.get();
+    key.flags = 1 | 2; // unlit, double sided
+    AddItem(key, &spriteQuad, &sr.sprite, model, sr.color, {0, 0}, {1, 1});
+}
+
+void FrameBuilder::AddProp(const LevelProp& prop) {
+    const PropLook& look = propLooks.For(prop);
+    const Matrix4x4 model = ScaleColumns(prop.transform()->localToWorldMatrix(), look.meshScale);
+    if (ColumnLength(model, 0) * ColumnLength(model, 1) * ColumnLength(model, 2) < 1e-9f) {
+        return; // flattened to nothing (a closed light shaft)
+    }
+    const Vector3 position{model.m[12], model.m[13], model.m[14]};
+    if (look.shadowRadius > 0.0f) {
+        AddBlobShadow({position.x, position.y - prop.size.y * 0.5f, position.z}, look.shadowRadius);
+    }
+    if (!Visible(look.mesh->bounds().Transformed(model))) {
+        ++culledCount;
+        return;
+    }
+    BatchKey key;
+    key.queue = look.queue;
+    key.mesh = look.mesh.get();
+    key.texture = look.texture.get();
+    key.flags =
+        static_cast<uint8_t>((look.unlit ? 1 : 0) | (look.doubleSided ? 2 : 0) | (look.additive ? 4 : 0));
+    // The look lives in the table as long as this builder, so items may point at its mesh and texture.
+    AddItem(key, &look.mesh, &look.texture, model, prop.color.WithAlpha(prop.color.a * look.alpha), {0, 0},
+            look.uvScale);
 }
 
 void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& plan) {
@@ -180,131 +286,87 @@ void FrameBuilder::Build(World& world, Camera* camera, float aspect, FramePlan& 
         }
     }
 
-    if (Light* light = world.FindObjectOfType<Light>()) {
+    const auto* lights = world.FindService<Registry<Light>>();
+    if (const Light* light = lights && lights->size() > 0 ? (*lights)[0] : nullptr) {
         plan.lightDirection = light->transform()->forward();
         plan.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
                            light->color.b * light->intensity, 1};
         plan.ambientSky = light->ambientSky;
         plan.ambientGround = light->ambientGround;
         plan.rimStrength = light->rimStrength;
+    } else { // the defaults, not what a light that is gone left in the reused plan
+        const FramePlan unlit;
+        plan.lightDirection = unlit.lightDirection;
+        plan.lightColor = unlit.lightColor;
+        plan.ambientSky = unlit.ambientSky;
+        plan.ambientGround = unlit.ambientGround;
+        plan.rimStrength = unlit.rimStrength;
     }
 
-    RenderRegistry& registry = world.Service<RenderRegistry>();
-    for (MeshRenderer* r : registry.meshRenderers()) {
-        const Matrix4x4 model = r->transform()->localToWorldMatrix();
-        if (r->blobShadowRadius > 0.0f) {
-            AddBlobShadow({model.m[12], model.m[13], model.m[14]}, r->blobShadowRadius);
-        }
-        if (r->materials.empty()) {
-            continue; // nothing to draw with (an invisible body)
-        }
-        MeshFilter* filter = r->filter();
-        if (filter && filter->mesh && filter->mesh->drawable()) {
-            if (Visible(filter->mesh->bounds().Transformed(model))) {
-                AddMeshDraws(filter->mesh, r->materials, model, false);
-            } else {
-                ++culledCount;
-            }
-        }
-        for (const auto& part : r->boneParts) {
-            GameObject* bone = part.bone.get();
-            if (!bone || !bone->activeInHierarchy() || !part.mesh || !part.mesh->drawable()) {
-                continue;
-            }
-            const Matrix4x4 partModel = bone->transform()->localToWorldMatrix();
-            if (!Visible(part.mesh->bounds().Transformed(partModel))) {
-                ++culledCount;
-                continue;
-            }
-            AddMeshDraws(part.mesh, r->materials, partModel, true);
+    if (const auto* renderers = world.FindService<Registry<MeshRenderer>>()) {
+        for (MeshRenderer* r : renderers->all()) {
+            AddRenderer(*r);
         }
     }
-
-    for (SpriteRenderer* sr : registry.spriteRenderers()) {
-        if (sr->color.a <= 0.0f) {
-            continue;
+    if (const auto* sprites = world.FindService<Registry<SpriteRenderer>>()) {
+        for (SpriteRenderer* sr : sprites->all()) {
+            AddSprite(*sr, cameraRotation);
         }
-        const Transform* t = sr->transform();
-        const Vector3 scale = Vector3::Scale(t->lossyScale(), {sr->size.x, sr->size.y, 1});
-        const Matrix4x4 model =
-            Matrix4x4::TRS(t->position(), sr->billboard ? cameraRotation : t->rotation(), scale);
-        if (!Visible(spriteQuad->bounds().Transformed(model))) {
-            ++culledCount;
-            continue;
-        }
-        BatchKey key;
-        key.queue = sr->queue;
-        key.layer = sr->queue == RenderQueue::Decal ? kSpriteLayer : 0;
-        key.mesh = spriteQuad.get();
-        key.texture = sr->sprite.get();
-        key.flags = 1 | 2; // unlit, double sided
-        AddItem(key, &spriteQuad, &sr->sprite, model, sr->color, {0, 0}, {1, 1});
     }
-
-    for (LevelProp* prop : world.FindObjectsOfType<LevelProp>()) {
-        const Transform* t = prop->transform();
-        const PropLook& look = propLooks.For(*prop);
-        const Vector3 position = t->position();
-        const Vector3 scale = Vector3::Scale(t->lossyScale(), look.meshScale);
-        if (std::fabs(scale.x * scale.y * scale.z) < 1e-9f) {
-            continue; // flattened to nothing (a closed light shaft)
+    if (const auto* props = world.FindService<Registry<LevelProp>>()) {
+        for (LevelProp* prop : props->all()) {
+            AddProp(*prop);
         }
-        const Matrix4x4 model = Matrix4x4::TRS(position, t->rotation(), scale);
-        if (look.shadowRadius > 0.0f) {
-            AddBlobShadow({position.x, position.y - prop->size.y * 0.5f, position.z}, look.shadowRadius);
-        }
-        if (!Visible(look.mesh->bounds().Transformed(model))) {
-            ++culledCount;
-            continue;
-        }
-        BatchKey key;
-        key.queue = look.queue;
-        key.mesh = look.mesh.get();
-        key.texture = look.texture.get();
-        key.flags =
-            static_cast<uint8_t>((look.unlit ? 1 : 0) | (look.doubleSided ? 2 : 0) | (look.additive ? 4 : 0));
-        // The look's mesh and texture live in the cache; point at stable copies there.
-        const MeshPtr* meshRef = nullptr;
-        const TexturePtr* texRef = nullptr;
-        lookRefs.push_back({look.mesh, look.texture});
-        meshRef = &lookRefs.back().mesh;
-        texRef = &lookRefs.back().texture;
-        AddItem(key, meshRef, texRef, model, prop->color.WithAlpha(prop->color.a * look.alpha), {0, 0},
-                look.uvScale);
     }
 
     SortAndBatch(items, plan);
     plan.stats.culled = culledCount;
-    lookRefs.clear();
 }
 
 void FrameBuilder::SortAndBatch(std::vector<DrawItem>& items, FramePlan& plan) {
-    // Sort indices, not the (large) items.
-    std::vector<uint32_t>& order = plan.sortScratch;
+    // Sort small records of integers, not the (large) items: the same order as comparing keys
+    // (queue, layer, mesh, sub-mesh, texture, flags) or, for transparent items, depth far to
+    // near, with the gathering order breaking ties.
+    std::vector<FramePlan::SortRecord>& order = plan.sortScratch;
     order.resize(items.size());
     for (uint32_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+        const DrawItem& item = items[i];
+        const BatchKey& k = item.key;
+        FramePlan::SortRecord& r = order[i];
+        r.item = i;
+        const uint64_t queue = static_cast<uint64_t>(k.queue) << 56;
+        if (k.queue == RenderQueue::Transparent) {
+            r.group = queue | (~DepthKey(item.depth) & 0xffffffffu);
+            r.mesh = 0;
+            r.subMesh = 0;
+            r.texture = 0;
+            r.tail = item.order;
+        } else {
+            r.group = queue | static_cast<uint32_t>(k.layer + (1 << 30)); // layers may be negative
+            r.mesh = reinterpret_cast<uintptr_t>(k.mesh);
+            r.subMesh = static_cast<uint32_t>(k.subMesh);
+            r.texture = reinterpret_cast<uintptr_t>(k.texture);
+            r.tail = (static_cast<uint64_t>(k.flags) << 32) | item.order;
+        }
     }
-    std::sort(order.begin(), order.end(), [&items](uint32_t ia, uint32_t ib) {
-        const DrawItem& a = items[ia];
-        const DrawItem& b = items[ib];
-        if (a.key.queue != b.key.queue) {
-            return a.key.queue < b.key.queue;
+    std::sort(order.begin(), order.end(), [](const FramePlan::SortRecord& a, const FramePlan::SortRecord& b) {
+        if (a.group != b.group) {
+            return a.group < b.group;
         }
-        if (a.key.queue == RenderQueue::Transparent) {
-            if (a.depth != b.depth) {
-                return a.depth > b.depth; // far first
-            }
-            return a.order < b.order;
+        if (a.mesh != b.mesh) {
+            return a.mesh < b.mesh;
         }
-        if (!(a.key == b.key)) {
-            return a.key < b.key;
+        if (a.subMesh != b.subMesh) {
+            return a.subMesh < b.subMesh;
         }
-        return a.order < b.order;
+        if (a.texture != b.texture) {
+            return a.texture < b.texture;
+        }
+        return a.tail < b.tail;
     });
     plan.instances.reserve(items.size());
-    for (uint32_t index : order) {
-        const DrawItem& item = items[index];
+    for (const FramePlan::SortRecord& record : order) {
+        const DrawItem& item = items[record.item];
         if (plan.batches.empty() || !(plan.batches.back().key == item.key)) {
             DrawBatch& b = plan.batches.emplace_back();
             b.key = item.key;

@@ -13,13 +13,15 @@
 #include "engine/render/PropLooks.h"
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace engine {
 
 class World;
 class Camera;
+class LevelProp;
+class MeshRenderer;
+class SpriteRenderer;
 
 /// Per-instance data as the shader reads it.
 struct InstanceData {
@@ -88,7 +90,16 @@ struct FramePlan {
     std::vector<InstanceData> instances;
     RenderStats stats;
     bool hasCamera = false;
-    std::vector<uint32_t> sortScratch; // reused between frames
+    /// The sort order of one draw item, as plain integers compared in turn.
+    struct SortRecord {
+        uint64_t group;    // queue, then layer (opaque, decals) or far-to-near depth (transparent)
+        uintptr_t mesh;    // 0 for transparent items
+        uint64_t subMesh;  // 0 for transparent items
+        uintptr_t texture; // 0 for transparent items
+        uint64_t tail;     // state flags, then gathering order
+        uint32_t item;     // index into the gathered items
+    };
+    std::vector<SortRecord> sortScratch; // reused between frames
 };
 
 class FrameBuilder {
@@ -97,8 +108,9 @@ public:
     /// Height of the ground blob shadows are laid on (metres).
     float groundHeight = 0.0f;
 
-    /// Gathers, culls and batches every active renderer, sprite and level prop of the world as
-    /// seen by `camera` (Camera::main() when null). The plan is reused between frames.
+    /// Gathers, culls and batches every enabled renderer, sprite and level prop of the world
+    /// (their registries) as seen by `camera` (Camera::main() when null). The plan is reused
+    /// between frames; a steady frame allocates nothing.
     void Build(World& world, Camera* camera, float aspect, FramePlan& plan);
 
     /// Orders gathered items (opaque and decals by key, transparent back to front) and merges
@@ -111,6 +123,9 @@ private:
     void AddBlobShadow(Vector3 position, float radius);
     void AddMeshDraws(const MeshPtr& mesh, const std::vector<MaterialPtr>& materials, const Matrix4x4& model,
                       bool firstMaterialOnly);
+    void AddRenderer(const MeshRenderer& renderer);
+    void AddSprite(const SpriteRenderer& sprite, const Quaternion& cameraRotation);
+    void AddProp(const LevelProp& prop);
     bool Visible(const Bounds& worldBounds) const;
 
     std::vector<DrawItem> items;
@@ -123,11 +138,6 @@ private:
     TexturePtr shadowTexture;
     MeshPtr spriteQuad;
     PropLooks propLooks;
-    struct LookRef {
-        MeshPtr mesh;
-        TexturePtr texture;
-    };
-    std::deque<LookRef> lookRefs; // stable owners of level-prop looks during one build
 };
 
 } // namespace engine

@@ -1,13 +1,14 @@
 #pragma once
 // The scene's one directional light, shining along its object's forward,
 // plus the ambient light: a sky colour from above blending to a ground colour
-// from below (soft, friendly shading for flat-coloured shapes).
-#include "engine/core/Component.h"
+// from below (soft, friendly shading for flat-coloured shapes). The first
+// enabled light (enable order) is the one drawn.
+#include "engine/core/RegisteredComponent.h"
 #include "engine/math/Color.h"
 
 namespace engine {
 
-class Light : public Component {
+class Light : public RegisteredComponent<Light> {
 public:
     Color color{1.0f, 0.97f, 0.90f, 1.0f};
     float intensity = 0.58f;

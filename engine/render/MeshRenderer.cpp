@@ -1,9 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
@@ -27,20 +25,6 @@ MeshFilter* MeshRenderer::filter() const {
         filterRef = f;
     }
     return f;
-}
-
-void MeshRenderer::OnEnable() {
-    World::Current().Service<RenderRegistry>().Add(this);
-}
-
-void MeshRenderer::OnDisable() {
-    if (auto* r = World::Current().FindService<RenderRegistry>()) {
-        r->Remove(this);
-    }
-}
-
-void MeshRenderer::OnDestroy() {
-    OnDisable();
 }
 
 } // namespace engine

@@ -2,9 +2,10 @@
 // Draws the MeshFilter's mesh of its object: sub-mesh i with material i (the
 // last material repeats when there are fewer). Materials may be shared
 // between renderers; InstanceMaterial gives this renderer its own copy so a
-// change (a scrolling offset, a fade) stays local.
-#include "engine/core/Component.h"
+// change (a scrolling offset, a fade) stays local. Enabled renderers are kept
+// in the world's Registry<MeshRenderer>, which the frame walks.
 #include "engine/core/Object.h"
+#include "engine/core/RegisteredComponent.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -14,7 +15,7 @@ namespace engine {
 
 class GameObject;
 
-class MeshRenderer : public Component {
+class MeshRenderer : public RegisteredComponent<MeshRenderer> {
 public:
     MeshRenderer() = default;
     explicit MeshRenderer(MaterialPtr m) { materials.push_back(std::move(m)); }
@@ -42,11 +43,6 @@ public:
 
     /// The MeshFilter on the same object (remembered once found), or nullptr.
     class MeshFilter* filter() const;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     std::vector<bool> instanced;

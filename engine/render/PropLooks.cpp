@@ -286,8 +286,35 @@ MeshPtr PropLooks::SizedMesh(PropShape shape, Vector3 size) {
     return slot;
 }
 
+bool PropLooks::Entry::Matches(const LevelProp& prop) const {
+    return prop.shape == shape && prop.size.x == size.x && prop.size.y == size.y && prop.size.z == size.z &&
+           prop.transparent == transparent && prop.castsShadow == castsShadow && prop.style == style;
+}
+
 const PropLook& PropLooks::For(const LevelProp& prop) {
-    current = PropLook{};
+    LevelProp::LookSlot& slot = prop.lookSlot;
+    if (slot.table == this && slot.index < entries.size() && entries[slot.index].Matches(prop)) {
+        return entries[slot.index].look;
+    }
+    EntryKey key{static_cast<int>(prop.shape),
+                 prop.size.x,
+                 prop.size.y,
+                 prop.size.z,
+                 prop.style,
+                 prop.transparent,
+                 prop.castsShadow};
+    auto it = entryIndex.find(key);
+    if (it == entryIndex.end()) {
+        entries.push_back(
+            {Resolve(prop), prop.shape, prop.size, prop.style, prop.transparent, prop.castsShadow});
+        it = entryIndex.emplace(std::move(key), static_cast<uint32_t>(entries.size() - 1)).first;
+    }
+    slot = {this, it->second};
+    return entries[it->second].look;
+}
+
+PropLook PropLooks::Resolve(const LevelProp& prop) {
+    PropLook current;
     const Vector3 size = prop.size;
     if (prop.shape == PropShape::RoundedBox || prop.shape == PropShape::Capsule) {
         current.mesh = SizedMesh(prop.shape, size);

@@ -4,10 +4,14 @@
 // are cached per size so their rounding stays round), and a procedural
 // texture per style ("floor" tiles, "wall", "hedge", "crate", "tree",
 // "puddle", "hole", "lightshaft" …). Unknown styles draw as plain shapes.
+// A look is worked out once per distinct prop description and kept; each
+// prop remembers where its look is, so a frame finds it without a look-up.
 #include "engine/level/LevelProp.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <tuple>
@@ -29,12 +33,24 @@ struct PropLook {
 
 class PropLooks {
 public:
-    /// The look of one prop. The returned reference stays valid until the next call.
+    /// The look of one prop; the reference stays valid as long as this table. A prop
+    /// whose shape, size, style or flags changed gets its look worked out again.
     const PropLook& For(const LevelProp& prop);
     /// The texture of a style, made on first use; nullptr for styles drawn plain.
     TexturePtr StyleTexture(const std::string& style);
 
 private:
+    struct Entry {
+        PropLook look;
+        PropShape shape = PropShape::Box;
+        Vector3 size;
+        std::string style;
+        bool transparent = false;
+        bool castsShadow = false;
+        bool Matches(const LevelProp& prop) const;
+    };
+    using EntryKey = std::tuple<int, float, float, float, std::string, bool, bool>;
+    PropLook Resolve(const LevelProp& prop);
     MeshPtr UnitMesh(PropShape shape);
     MeshPtr SizedMesh(PropShape shape, Vector3 size);
     MeshPtr OpenTube();
@@ -42,7 +58,8 @@ private:
     std::map<int, MeshPtr> unitMeshes;
     std::map<std::tuple<int, int, int, int>, MeshPtr> sizedMeshes;
     std::map<std::string, TexturePtr> textures;
-    PropLook current;
+    std::deque<Entry> entries; // stable addresses: draw items point into them
+    std::map<EntryKey, uint32_t> entryIndex;
 };
 
 } // namespace engine

@@ -14,19 +14,6 @@
 
 namespace engine {
 
-struct Renderer::GpuMesh {
-    std::weak_ptr<Mesh> owner;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    uint64_t version = 0;
-    size_t vertexCapacity = 0, indexCapacity = 0;
-};
-
-struct Renderer::GpuTexture {
-    std::weak_ptr<Texture2D> owner;
-    GLuint id = 0;
-    uint64_t version = 0;
-};
-
 struct Renderer::Gl {
     GLuint program = 0;
     GLuint instanceBuffer = 0;
@@ -49,6 +36,17 @@ struct PackedVertex {
     float uv[2];
     float color[4];
 };
+constexpr size_t kPackedFloats = sizeof(PackedVertex) / sizeof(float);
+
+void DeleteMesh(const auto& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+}
+
+void DeleteTexture(const auto& t) {
+    glDeleteTextures(1, &t.id);
+}
 
 } // namespace
 
@@ -75,8 +73,8 @@ bool Renderer::EnsureGl() {
         return gl->program != 0;
     }
     // A new (or recreated) context: every GPU object is made again.
-    meshes.clear();
-    textures.clear();
+    meshes.Clear();
+    textures.Clear();
     gl = std::make_unique<Gl>();
     glGeneration = window->contextGeneration();
     const std::string header = Shaders::Header(Shaders::Dialect::Glsl330);
@@ -120,24 +118,15 @@ bool Renderer::EnsureGl() {
     return true;
 }
 
-Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
-    auto& slot = meshes[mesh.get()];
-    if (slot && slot->owner.lock() != mesh) {
-        // The address was reused by a new mesh: start over.
-        glDeleteVertexArrays(1, &slot->vao);
-        glDeleteBuffers(1, &slot->vbo);
-        glDeleteBuffers(1, &slot->ibo);
-        slot.reset();
-    }
-    if (!slot) {
-        slot = std::make_unique<GpuMesh>();
-        slot->owner = mesh;
-        glGenVertexArrays(1, &slot->vao);
-        glGenBuffers(1, &slot->vbo);
-        glGenBuffers(1, &slot->ibo);
-        glBindVertexArray(slot->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+Renderer::GpuMesh& Renderer::Upload(const MeshPtr& mesh) {
+    GpuMesh& slot = meshes.Get(mesh, [](const GpuMesh& m) { DeleteMesh(m); });
+    if (slot.vao == 0) {
+        glGenVertexArrays(1, &slot.vao);
+        glGenBuffers(1, &slot.vbo);
+        glGenBuffers(1, &slot.ibo);
+        glBindVertexArray(slot.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
         const GLsizei stride = sizeof(PackedVertex);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -153,82 +142,69 @@ Renderer::GpuMesh* Renderer::Upload(const MeshPtr& mesh) {
             glVertexAttribDivisor(static_cast<GLuint>(i), 1);
         }
     }
-    if (slot->version != mesh->version()) {
+    if (slot.version != mesh->version()) {
         const auto& p = mesh->vertices();
         const auto& n = mesh->normals();
         const auto& t = mesh->uv();
         const auto& c = mesh->colors();
-        std::vector<PackedVertex> packed(p.size());
+        packedVertices.resize(p.size() * kPackedFloats);
         for (size_t i = 0; i < p.size(); ++i) {
-            PackedVertex& v = packed[i];
-            v.position[0] = p[i].x;
-            v.position[1] = p[i].y;
-            v.position[2] = p[i].z;
+            float* v = packedVertices.data() + i * kPackedFloats;
             const Vector3 nn = i < n.size() ? n[i] : Vector3::up();
-            v.normal[0] = nn.x;
-            v.normal[1] = nn.y;
-            v.normal[2] = nn.z;
             const Vector2 uv = i < t.size() ? t[i] : Vector2::zero();
-            v.uv[0] = uv.x;
-            v.uv[1] = uv.y;
             const Color cc = i < c.size() ? c[i] : Color::white();
-            v.color[0] = cc.r;
-            v.color[1] = cc.g;
-            v.color[2] = cc.b;
-            v.color[3] = cc.a;
+            const float packed[kPackedFloats] = {p[i].x, p[i].y, p[i].z, nn.x, nn.y, nn.z,
+                                                 uv.x,   uv.y,   cc.r,   cc.g, cc.b, cc.a};
+            std::copy_n(packed, kPackedFloats, v);
         }
         const GLenum usage = mesh->dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-        glBindVertexArray(slot->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-        const size_t vbytes = packed.size() * sizeof(PackedVertex);
-        if (mesh->dynamic && vbytes <= slot->vertexCapacity) {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), packed.data());
+        glBindVertexArray(slot.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+        const size_t vbytes = packedVertices.size() * sizeof(float);
+        if (mesh->dynamic && vbytes <= slot.vertexCapacity) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), packedVertices.data());
         } else {
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), packed.data(), usage);
-            slot->vertexCapacity = vbytes;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), packedVertices.data(), usage);
+            slot.vertexCapacity = vbytes;
         }
         const auto& idx = mesh->triangles();
-        std::vector<GLuint> indices(idx.begin(), idx.end());
-        const size_t ibytes = indices.size() * sizeof(GLuint);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
-        if (mesh->dynamic && ibytes <= slot->indexCapacity) {
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices.data());
+        packedIndices.assign(idx.begin(), idx.end());
+        const size_t ibytes = packedIndices.size() * sizeof(GLuint);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
+        if (mesh->dynamic && ibytes <= slot.indexCapacity) {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes),
+                            packedIndices.data());
         } else {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), indices.data(), usage);
-            slot->indexCapacity = ibytes;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), packedIndices.data(),
+                         usage);
+            slot.indexCapacity = ibytes;
         }
-        slot->version = mesh->version();
+        slot.version = mesh->version();
     }
-    return slot.get();
+    return slot;
 }
 
 unsigned Renderer::TextureId(const TexturePtr& texture) {
     if (!texture) {
         return gl->white;
     }
-    auto& slot = textures[texture.get()];
-    if (slot && slot->owner.lock() != texture) {
-        glDeleteTextures(1, &slot->id);
-        slot.reset();
+    GpuTexture& slot = textures.Get(texture, [](const GpuTexture& t) { DeleteTexture(t); });
+    if (slot.id == 0) {
+        glGenTextures(1, &slot.id);
     }
-    if (!slot) {
-        slot = std::make_unique<GpuTexture>();
-        slot->owner = texture;
-        glGenTextures(1, &slot->id);
-    }
-    if (slot->version != texture->version()) {
-        glBindTexture(GL_TEXTURE_2D, slot->id);
+    if (slot.version != texture->version()) {
+        glBindTexture(GL_TEXTURE_2D, slot.id);
         // GL's first row is v = 0 (the bottom); ours is the top.
         const size_t row = static_cast<size_t>(texture->width()) * 4;
         const auto& src = texture->pixels();
-        std::vector<uint8_t> flipped(src.size());
+        flippedPixels.resize(src.size());
         for (int y = 0; y < texture->height(); ++y) {
             std::copy_n(src.begin() + static_cast<long>(row * static_cast<size_t>(texture->height() - 1 - y)),
-                        row, flipped.begin() + static_cast<long>(row * static_cast<size_t>(y)));
+                        row, flippedPixels.begin() + static_cast<long>(row * static_cast<size_t>(y)));
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, flipped.data());
+                     GL_UNSIGNED_BYTE, flippedPixels.data());
         const bool linear = texture->filter == Texture2D::Filter::Linear;
         if (texture->mipmaps) {
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -240,30 +216,9 @@ unsigned Renderer::TextureId(const TexturePtr& texture) {
         const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        slot->version = texture->version();
+        slot.version = texture->version();
     }
-    return slot->id;
-}
-
-void Renderer::DropExpired() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
-        if (it->second->owner.expired()) {
-            glDeleteVertexArrays(1, &it->second->vao);
-            glDeleteBuffers(1, &it->second->vbo);
-            glDeleteBuffers(1, &it->second->ibo);
-            it = meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second->owner.expired()) {
-            glDeleteTextures(1, &it->second->id);
-            it = textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    return slot.id;
 }
 
 void Renderer::RenderFrame() {
@@ -276,9 +231,8 @@ void Renderer::RenderFrame() {
     }
     builder.Build(*world, nullptr, static_cast<float>(w) / static_cast<float>(h), plan);
     stats = plan.stats;
-    if (++frameCount % 120 == 0) {
-        DropExpired();
-    }
+    meshes.SweepEvery(120, [](const GpuMesh& m) { DeleteMesh(m); });
+    textures.SweepEvery(120, [](const GpuTexture& t) { DeleteTexture(t); });
     glViewport(0, 0, w, h);
     glClearColor(plan.background.r, plan.background.g, plan.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -348,8 +302,7 @@ void Renderer::RenderFrame() {
         glUniform1i(gl->uUnlit, (b.key.flags & 1) ? 1 : 0);
         glUniform1i(gl->uFresnel, (b.key.flags & 8) ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
-        GpuMesh* gm = Upload(b.mesh);
-        glBindVertexArray(gm->vao);
+        glBindVertexArray(Upload(b.mesh).vao);
         glBindBuffer(GL_ARRAY_BUFFER, gl->instanceBuffer);
         const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
         const GLsizei stride = sizeof(InstanceData);

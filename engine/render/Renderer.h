@@ -4,10 +4,12 @@
 // and textures on first use or after a change, writes every instance into
 // one stream buffer and issues one instanced draw per batch. Headless runs
 // never attach it, so they create no GL objects.
+#include "engine/app/GpuCache.h"
 #include "engine/render/FramePlan.h"
 
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -33,12 +35,18 @@ public:
     void RenderFrame();
 
 private:
-    struct GpuMesh;
-    struct GpuTexture;
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        uint64_t version = 0;
+        size_t vertexCapacity = 0, indexCapacity = 0;
+    };
+    struct GpuTexture {
+        unsigned id = 0;
+        uint64_t version = 0;
+    };
     bool EnsureGl();
-    GpuMesh* Upload(const MeshPtr& mesh);
+    GpuMesh& Upload(const MeshPtr& mesh);
     unsigned TextureId(const TexturePtr& texture);
-    void DropExpired();
 
     World* world = nullptr;
     Window* window = nullptr;
@@ -49,9 +57,12 @@ private:
     struct Gl;
     std::unique_ptr<Gl> gl;
     int glGeneration = 0;
-    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
-    std::unordered_map<const Texture2D*, std::unique_ptr<GpuTexture>> textures;
-    int frameCount = 0;
+    GpuCache<Mesh, GpuMesh> meshes;
+    GpuCache<Texture2D, GpuTexture> textures;
+    // Upload staging, kept between frames so re-uploading a dynamic mesh allocates nothing.
+    std::vector<float> packedVertices;
+    std::vector<unsigned> packedIndices;
+    std::vector<uint8_t> flippedPixels;
 };
 
 } // namespace engine

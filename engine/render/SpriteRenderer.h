@@ -2,7 +2,7 @@
 // A flat picture in the world: a quad of `size` metres in the object's local
 // XY plane, centred on its position (lay it on the floor by turning the
 // object 90 degrees about X). Billboards turn to face the camera instead.
-#include "engine/core/Component.h"
+#include "engine/core/RegisteredComponent.h"
 #include "engine/math/Color.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public RegisteredComponent<SpriteRenderer> {
 public:
     TexturePtr sprite; // none: a plain quad of the colour
     Color color = Color::white();
@@ -23,11 +23,6 @@ public:
     void SetAlpha(float a) { color.a = a; }
     /// The world-space box around the sprite's quad.
     Bounds bounds() const;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 };
 
 } // namespace engine

@@ -73,13 +73,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     enabledSequence = EventSystem::Get().NextCanvasSequence();
-    EventSystem::Get().AddCanvas(this);
-}
-
-void Canvas::OnDisable() {
-    if (World::Exists()) {
-        EventSystem::Get().RemoveCanvas(this);
-    }
+    RegisteredComponent::OnEnable();
 }
 
 } // namespace engine

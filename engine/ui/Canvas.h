@@ -8,14 +8,15 @@
 //
 // Root canvases are drawn in sortingOrder, then in the order they were
 // enabled; within a canvas, children in sibling order (last sibling on top).
-#include "engine/core/Component.h"
+// Enabled canvases are kept in the world's Registry<Canvas>.
+#include "engine/core/RegisteredComponent.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
 
 class RectTransform;
 
-class Canvas : public Component {
+class Canvas : public RegisteredComponent<Canvas> {
 public:
     static constexpr float referenceWidth = 1080.0f;
     static constexpr float referenceHeight = 1920.0f;
@@ -48,7 +49,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     uint64_t enabledSequence = 0;

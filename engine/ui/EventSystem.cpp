@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -38,35 +39,25 @@ Rect Bounds(const RectTransform* rt) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// One visit per object: its rectangle lists the enabled graphics, groups and masks on it.
 void Walk(Transform* t, Canvas* canvas, WalkState state, std::vector<UiDrawItem>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) {
         return;
     }
-    RectTransform* rt = nullptr;
-    for (const auto& c : go->Components()) {
-        if (auto* r = dynamic_cast<RectTransform*>(c.get())) {
-            rt = r;
-            rt->Sync();
-            break;
-        }
-    }
-    for (const auto& c : go->Components()) {
-        if (!c->enabled()) {
-            continue;
-        }
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+    if (RectTransform* rt = go->GetComponent<RectTransform>()) {
+        rt->Sync();
+        for (const CanvasGroup* group : rt->canvasGroups()) {
             state.alpha *= Mathf::Clamp01(group->alpha);
             state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
             state.interactable = state.interactable && group->interactable;
-        } else if (dynamic_cast<RectMask*>(c.get()) && rt) {
+        }
+        if (rt->masked()) {
             const Rect b = Bounds(rt);
             state.clip = state.clipped ? Intersect(state.clip, b) : b;
             state.clipped = true;
         }
-    }
-    for (const auto& c : go->Components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) {
+        for (Graphic* g : rt->graphics()) {
             out.push_back({g, canvas, state.alpha, state.blocksRaycasts, state.interactable, state.clipped,
                            state.clip});
         }
@@ -87,16 +78,6 @@ void EventSystem::SetScreenSize(Vector2 size) {
     }
 }
 
-void EventSystem::AddCanvas(Canvas* canvas) {
-    if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) {
-        canvases.push_back(canvas);
-    }
-}
-
-void EventSystem::RemoveCanvas(Canvas* canvas) {
-    canvases.erase(std::remove(canvases.begin(), canvases.end(), canvas), canvases.end());
-}
-
 std::vector<Canvas*> EventSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
     SortedRoots(roots);
@@ -105,7 +86,11 @@ std::vector<Canvas*> EventSystem::RootCanvases() const {
 
 void EventSystem::SortedRoots(std::vector<Canvas*>& roots) const {
     roots.clear();
-    for (Canvas* c : canvases) {
+    const auto* canvases = Registry<Canvas>::Find();
+    if (!canvases) {
+        return;
+    }
+    for (Canvas* c : canvases->all()) {
         if (c->isRootCanvas() && c->isActiveAndEnabled()) {
             roots.push_back(c);
         }

@@ -1,6 +1,7 @@
 #pragma once
-// The UI's per-world state: the screen size, the enabled root canvases, the
-// draw order of every graphic, hit testing and pointer dispatch.
+// The UI's per-world state: the screen size, the draw order of every graphic
+// of the enabled root canvases (Registry<Canvas>), hit testing and pointer
+// dispatch.
 //
 // Hit testing runs in reverse draw order (topmost first) and stops at the
 // first graphic that is a raycast target under the point: an image with
@@ -64,9 +65,7 @@ public:
     /// The component that holds this pointer's press, or nullptr.
     Component* PressedBy(int64_t pointerId) const;
 
-    // Used by Canvas.
-    void AddCanvas(Canvas* canvas);
-    void RemoveCanvas(Canvas* canvas);
+    /// Used by Canvas: numbers canvases in the order they are enabled.
     uint64_t NextCanvasSequence() { return ++canvasSequence; }
 
 private:
@@ -82,7 +81,6 @@ private:
     const UiDrawItem* TopmostHit(Vector2 screenPosition, const std::vector<UiDrawItem>& items) const;
 
     Vector2 screen{1080.0f, 1920.0f};
-    std::vector<Canvas*> canvases;
     uint64_t canvasSequence = 0;
     std::unordered_map<int64_t, Press> presses;
     mutable std::vector<UiDrawItem> scratch;

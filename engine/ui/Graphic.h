@@ -2,7 +2,7 @@
 // Base of everything the UI draws (Image, Text). A graphic fills the
 // rectangle of its RectTransform; its mesh is made in the element's own space
 // and the renderer places it on the canvas.
-#include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiTypes.h"
 
@@ -11,9 +11,7 @@
 
 namespace engine {
 
-class RectTransform;
-
-class Graphic : public Component {
+class Graphic : public RectPart<Graphic> {
 public:
     /// Colour with alpha; multiplied into the sprite or text.
     Color color = Color::white();
@@ -30,10 +28,17 @@ public:
 
     /// Brings cached geometry up to date before any graphic of the frame is
     /// meshed (text layout: a new glyph may move the atlas under other texts).
-    virtual void Prepare() {}
+    /// Returns true when it changed something.
+    virtual bool Prepare() { return false; }
     /// Appends the graphic's triangles (3 vertices each) in its own space, coloured
     /// with drawColor() times alpha.
     virtual void PopulateMesh(std::vector<UiVertex>& out, float alpha) = 0;
+    /// A hash of everything PopulateMesh reads besides the rectangle, the
+    /// placement and the alpha (the colour, the sprite and its fill, the text
+    /// layout …): the UI rebuilds its vertices only when some graphic's changes.
+    virtual uint64_t MeshState() const {
+        return StateHash().Add(drawColor()).Add(mainTexture().get()).value();
+    }
     /// The texture the mesh samples.
     virtual const std::shared_ptr<Texture>& mainTexture() const { return Texture::White(); }
     /// Whether a canvas point hits this graphic (inside its rectangle).

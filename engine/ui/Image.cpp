@@ -18,6 +18,20 @@ const std::shared_ptr<Texture>& Image::mainTexture() const {
     return sprite && sprite->texture ? sprite->texture : Texture::White();
 }
 
+uint64_t Image::MeshState() const {
+    StateHash h;
+    h.Add(Graphic::MeshState()).Add(sprite.get()).Add(type).Add(fillMethod).Add(fillOrigin).Add(fillAmount);
+    h.Add(fillClockwise).Add(preserveAspect);
+    if (sprite) {
+        h.Add(sprite->rect).Add(sprite->borderLeft).Add(sprite->borderBottom).Add(sprite->borderRight);
+        h.Add(sprite->borderTop);
+        if (sprite->texture) {
+            h.Add(sprite->texture->width()).Add(sprite->texture->height());
+        }
+    }
+    return h.value();
+}
+
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
     if (!sprite || !rt) {

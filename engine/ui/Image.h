@@ -35,6 +35,7 @@ public:
     void SetNativeSize();
 
     void PopulateMesh(std::vector<UiVertex>& out, float alpha) override;
+    uint64_t MeshState() const override;
     const std::shared_ptr<Texture>& mainTexture() const override;
 
 private:

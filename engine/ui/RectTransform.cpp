@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 #include <cmath>
 
@@ -15,7 +17,20 @@ Canvas* RootCanvasOn(const Component* c) {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) {
+        return nullptr;
+    }
+    // Layout asks for the parent at every level of every query: remember the one found under this
+    // parent (a found one only, so a RectTransform added to the parent later is still seen).
+    if (p == parentSeen) {
+        if (RectTransform* known = parentFound.get()) {
+            return known;
+        }
+    }
+    RectTransform* found = p->gameObject()->GetComponent<RectTransform>();
+    parentSeen = p;
+    parentFound = found;
+    return found;
 }
 
 Canvas* RectTransform::rootCanvas() const {
@@ -77,6 +92,19 @@ void RectTransform::Sync() const {
 }
 
 void RectTransform::Awake() {
+    // Parts enabled before this rectangle was added list themselves now.
+    for (const auto& c : gameObject()->Components()) {
+        if (!c->isActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            Track(g, true);
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+            Track(group, true);
+        } else if (auto* mask = dynamic_cast<RectMask*>(c.get())) {
+            Track(mask, true);
+        }
+    }
     Sync();
 }
 

@@ -13,15 +13,22 @@
 // element, and anchoredPosition reads the move back. Sibling order is draw
 // order: the last sibling is drawn on top and is hit first.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/UiTypes.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class GameObject;
+class Graphic;
+class RectMask;
 
 class RectTransform : public Component {
 public:
@@ -65,14 +72,54 @@ public:
     /// moved from outside. Layout and drawing call it; callers need not.
     void Sync() const;
 
+    /// The enabled graphics, canvas groups and masks on this object, in the
+    /// order they were enabled. Those components keep the lists themselves, so
+    /// drawing and hit testing read them without searching the object.
+    const std::vector<Graphic*>& graphics() const { return enabledGraphics; }
+    const std::vector<CanvasGroup*>& canvasGroups() const { return enabledGroups; }
+    bool masked() const { return !enabledMasks.empty(); }
+    void Track(Graphic* part, bool enabled) { Track(enabledGraphics, part, enabled); }
+    void Track(CanvasGroup* part, bool enabled) { Track(enabledGroups, part, enabled); }
+    void Track(RectMask* part, bool enabled) { Track(enabledMasks, part, enabled); }
+
 protected:
     void Awake() override;
 
 private:
+    template <typename T>
+    static void Track(std::vector<T*>& list, T* part, bool enabled) {
+        auto it = std::find(list.begin(), list.end(), part);
+        if (enabled && it == list.end()) {
+            list.push_back(part);
+        } else if (!enabled && it != list.end()) {
+            list.erase(it);
+        }
+    }
+    std::vector<Graphic*> enabledGraphics;
+    std::vector<CanvasGroup*> enabledGroups;
+    std::vector<RectMask*> enabledMasks;
     Vector2 AnchorReference() const;
     mutable Vector2 anchored{};
     mutable Vector3 syncedLocal{};
     mutable bool synced = false;
+    mutable const Transform* parentSeen = nullptr;
+    mutable Ref<RectTransform> parentFound;
+};
+
+/// Base of the parts a RectTransform lists (graphics, canvas groups, masks):
+/// the part lists itself with the RectTransform of its object while enabled.
+template <typename Self>
+class RectPart : public Component {
+protected:
+    void OnEnable() override { Track(true); }
+    void OnDisable() override { Track(false); }
+
+private:
+    void Track(bool enabled) {
+        if (auto* rt = GetComponent<RectTransform>()) {
+            rt->Track(static_cast<Self*>(this), enabled);
+        }
+    }
 };
 
 /// Creates a UI object (GameObject + RectTransform) under parent.

@@ -84,6 +84,16 @@ Font* Text::ResolvedFont() {
     return font.get();
 }
 
+uint64_t Text::MeshState() const {
+    return StateHash()
+        .Add(Graphic::MeshState())
+        .Add(layouts)
+        .Add(outline)
+        .Add(outlineColor)
+        .Add(outlineWidth)
+        .value();
+}
+
 const std::shared_ptr<Texture>& Text::mainTexture() const {
     return font ? font->atlas() : Texture::White();
 }

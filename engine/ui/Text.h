@@ -56,8 +56,10 @@ public:
     /// Code points of the text, in order.
     static std::u32string DecodeUtf8(std::string_view utf8);
 
-    void Prepare() override { UpdateLayout(); }
+    bool Prepare() override { return UpdateLayout(); }
     void PopulateMesh(std::vector<UiVertex>& out, float alpha) override;
+    /// Covers the layout through its count, so call Prepare (UpdateLayout) first.
+    uint64_t MeshState() const override;
     const std::shared_ptr<Texture>& mainTexture() const override;
 
 private:

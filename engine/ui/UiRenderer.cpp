@@ -1,21 +1,17 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/app/GlShader.h"
+#include "engine/app/GpuCache.h"
 #include "engine/app/Window.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiMeshBuilder.h"
 
 #include <cmath>
 #include <cstddef>
 #include <epoxy/gl.h>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -46,20 +42,18 @@ void main() {
 const char* kDesktopHeader = "#version 330 core\n";
 const char* kEsHeader = "#version 300 es\nprecision mediump float;\n";
 
-int drawCalls = 0;
-int triangles = 0;
-
-struct Batch {
-    std::shared_ptr<Texture> texture;
-    size_t first = 0;
-    size_t count = 0;
-    bool clipped = false;
-    Rect clip;
+struct UiTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
 };
+
+void DeleteTexture(const UiTexture& t) {
+    glDeleteTextures(1, &t.id);
+}
 
 class GlUiRenderer {
 public:
-    explicit GlUiRenderer(Window& window) : window(window) {}
+    GlUiRenderer(Window& window, UiRenderStats& stats) : window(window), stats(stats) {}
 
     void Frame() {
         EventSystem& events = EventSystem::Get();
@@ -68,62 +62,25 @@ public:
         if (generation != window.contextGeneration()) {
             CreateGpuObjects();
         }
-        drawCalls = 0;
-        triangles = 0;
+        stats = {};
         if (!program) {
             return;
         }
-        events.CollectDrawItems(items);
-        // Twice: glyphs added by a later text may grow the atlas under an earlier one.
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const UiDrawItem& item : items) {
-                if (item.alpha > 0.001f) {
-                    item.graphic->Prepare();
-                }
-            }
+        if (mesh.Build(events)) {
+            uploaded = false;
         }
-        vertices.clear();
-        batches.clear();
-        for (const UiDrawItem& item : items) {
-            if (item.alpha <= 0.001f) {
-                continue;
-            }
-            Graphic* g = item.graphic;
-            const RectTransform* rt = g->rectTransform();
-            if (!rt) {
-                continue;
-            }
-            local.clear();
-            g->PopulateMesh(local, item.alpha);
-            if (local.empty()) {
-                continue;
-            }
-            const Matrix4x4 m = rt->localToCanvas();
-            const std::shared_ptr<Texture>& texture = g->mainTexture();
-            if (batches.empty() || batches.back().texture != texture ||
-                batches.back().clipped != item.clipped ||
-                (item.clipped && !(batches.back().clip == item.clipRect))) {
-                batches.push_back({texture, vertices.size(), 0, item.clipped, item.clipRect});
-            }
-            for (UiVertex v : local) {
-                const Vector3 p = m.MultiplyPoint({v.x, v.y, 0.0f});
-                v.x = p.x;
-                v.y = p.y;
-                vertices.push_back(v);
-            }
-            batches.back().count += local.size();
-        }
-        if (vertices.empty()) {
+        if (mesh.vertices().empty()) {
             return;
         }
         Draw(events.screenSize());
-        SweepTextures();
+        textures.SweepEvery(120, DeleteTexture);
     }
 
 private:
     void CreateGpuObjects() {
         // After a context loss the old names are gone with it: forget them.
-        textures.clear();
+        textures.Clear();
+        uploaded = false;
         program = 0;
         generation = window.contextGeneration();
         const bool es = !epoxy_is_desktop_gl();
@@ -156,12 +113,8 @@ private:
     }
 
     GLuint TextureName(const std::shared_ptr<Texture>& texture) {
-        auto& entry = textures[texture.get()];
-        const auto owner = entry.owner.lock();
-        if (entry.id == 0 || owner != texture) {
-            if (entry.id != 0) {
-                glDeleteTextures(1, &entry.id); // a new texture at a freed one's address
-            }
+        UiTexture& entry = textures.Get(texture, DeleteTexture);
+        if (entry.id == 0) {
             glGenTextures(1, &entry.id);
             glBindTexture(GL_TEXTURE_2D, entry.id);
             // Mipmaps: the canvas is usually drawn smaller than its 1080-wide reference.
@@ -169,8 +122,6 @@ private:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            entry.owner = texture;
-            entry.version = 0;
         }
         glBindTexture(GL_TEXTURE_2D, entry.id);
         if (entry.version != texture->version()) {
@@ -181,21 +132,6 @@ private:
             entry.version = texture->version();
         }
         return entry.id;
-    }
-
-    void SweepTextures() {
-        if (++framesSinceSweep < 120) {
-            return;
-        }
-        framesSinceSweep = 0;
-        for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.owner.expired()) {
-                glDeleteTextures(1, &it->second.id);
-                it = textures.erase(it);
-            } else {
-                ++it;
-            }
-        }
     }
 
     void Draw(Vector2 screen) {
@@ -217,10 +153,14 @@ private:
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
+        if (!uploaded) { // only when the mesh was rebuilt (or the context is new)
+            const auto& vertices = mesh.vertices();
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                         vertices.data(), GL_DYNAMIC_DRAW);
+            uploaded = true;
+        }
         const float toPixels = static_cast<float>(window.drawableWidth()) / canvasSize.x;
-        for (const Batch& b : batches) {
+        for (const UiBatch& b : mesh.batches()) {
             if (b.count == 0) {
                 continue;
             }
@@ -234,8 +174,8 @@ private:
             }
             TextureName(b.texture);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
-            ++drawCalls;
-            triangles += static_cast<int>(b.count / 3);
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(b.count / 3);
         }
         glBindVertexArray(0);
         glUseProgram(0);
@@ -245,28 +185,20 @@ private:
         (scissor ? glEnable : glDisable)(GL_SCISSOR_TEST);
     }
 
-    struct TextureEntry {
-        std::weak_ptr<Texture> owner;
-        GLuint id = 0;
-        uint64_t version = 0;
-    };
-
     Window& window;
+    UiRenderStats& stats;
     int generation = 0;
     GLuint program = 0, vao = 0, vbo = 0;
     GLint canvasSizeLocation = -1, textureLocation = -1;
-    std::unordered_map<const Texture*, TextureEntry> textures;
-    std::vector<UiDrawItem> items;
-    std::vector<UiVertex> local;
-    std::vector<UiVertex> vertices;
-    std::vector<Batch> batches;
-    int framesSinceSweep = 0;
+    GpuCache<Texture, UiTexture> textures;
+    UiMeshBuilder mesh;
+    bool uploaded = false; // the vertex buffer holds the mesh's current vertices
 };
 
 } // namespace
 
 int UiRenderer::Attach(World& world, Window& window) {
-    auto renderer = std::make_shared<GlUiRenderer>(window);
+    auto renderer = std::make_shared<GlUiRenderer>(window, world.Service<UiRenderStats>());
     return world.AddSystem(SystemSlot::UiRenderer, [renderer] { renderer->Frame(); });
 }
 
@@ -275,10 +207,12 @@ std::string UiRenderer::ShaderSource(bool vertex, bool gles) {
 }
 
 int UiRenderer::lastDrawCalls() {
-    return drawCalls;
+    const auto* stats = World::Exists() ? World::Current().FindService<UiRenderStats>() : nullptr;
+    return stats ? stats->drawCalls : 0;
 }
 int UiRenderer::lastTriangles() {
-    return triangles;
+    const auto* stats = World::Exists() ? World::Current().FindService<UiRenderStats>() : nullptr;
+    return stats ? stats->triangles : 0;
 }
 
 } // namespace engine

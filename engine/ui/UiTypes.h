@@ -5,6 +5,8 @@
 #include "engine/math/Vector.h"
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
 
@@ -41,6 +43,29 @@ inline uint8_t ToByte(float c) {
 inline UiVertex MakeVertex(Vector2 p, Vector2 uv, Color c) {
     return {p.x, p.y, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
+
+/// Folds plain values (no padding inside) into a 64-bit FNV-1a hash: what a
+/// graphic's mesh depends on, compared between frames to see whether it changed.
+class StateHash {
+public:
+    template <typename T>
+    requires std::is_trivially_copyable_v<T> StateHash& Add(const T& value) {
+        if constexpr (std::is_pointer_v<T>) {
+            return Add(reinterpret_cast<uintptr_t>(value)); // the address itself
+        } else {
+            unsigned char bytes[sizeof(T)];
+            std::memcpy(bytes, &value, sizeof(T));
+            for (unsigned char b : bytes) {
+                hash = (hash ^ b) * 1099511628211ull;
+            }
+            return *this;
+        }
+    }
+    uint64_t value() const { return hash; }
+
+private:
+    uint64_t hash = 14695981039346656037ull;
+};
 
 inline Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};

@@ -4,11 +4,13 @@
 #include "engine/core/World.h"
 #include "engine/level/LevelProp.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/PropLooks.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -169,6 +171,78 @@ TEST_F(FrameBuilderWorld, FollowsRenderersBeingDisabledEnabledAndDestroyed) {
     Object::Destroy(g);
     world.Step(0.02f);
     EXPECT_EQ(drawn(), 0);
+}
+
+TEST_F(FrameBuilderWorld, PropsLightsAndCamerasCountOnlyWhileEnabled) {
+    LevelProp* prop = AddProp({0, 0.5f, 0}, "crate");
+    GameObject* sunObject = GameObject::Create("Sun");
+    auto* sun = sunObject->AddComponent<Light>();
+    sun->color = Color::red();
+    sun->intensity = 1.0f;
+    auto* moon = GameObject::Create("Moon")->AddComponent<Light>();
+    moon->color = Color::blue();
+    moon->intensity = 1.0f;
+    GameObject* tagged = GameObject::Create("Main");
+    tagged->tag = "MainCamera";
+    auto* mainCamera = tagged->AddComponent<Camera>();
+
+    FrameBuilder builder;
+    FramePlan plan;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int props; // prop draws (its mesh and its blob shadow)
+        Color light;
+        Camera* main;
+    };
+    const Case cases[] = {
+        {"all enabled: the first light, the tagged camera", [] {}, 2, Color::red(), mainCamera},
+        {"prop disabled", [&] { prop->SetEnabled(false); }, 0, Color::red(), mainCamera},
+        {"prop back, first light's object inactive",
+         [&] {
+             prop->SetEnabled(true);
+             sunObject->SetActive(false);
+         },
+         2, Color::blue(), mainCamera},
+        {"tagged camera disabled: the first enabled one", [&] { mainCamera->SetEnabled(false); }, 2,
+         Color::blue(), camera},
+        {"every light off: the plan's defaults", [&] { moon->SetEnabled(false); }, 2, FramePlan{}.lightColor,
+         camera},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(Camera::main(), c.main) << c.what;
+        builder.Build(world, nullptr, 1.0f, plan);
+        EXPECT_EQ(plan.stats.instances, c.props) << c.what;
+        EXPECT_EQ(plan.lightColor, c.light) << c.what;
+    }
+}
+
+TEST_F(FrameBuilderWorld, APropThatChangesGetsItsLookAgain) {
+    LevelProp* prop = AddProp({0, 0.5f, 0}, "crate", PropShape::RoundedBox);
+    FrameBuilder builder, other;
+    FramePlan plan;
+    auto propBatch = [&](FrameBuilder& b) {
+        b.Build(world, camera, 1.0f, plan);
+        for (const DrawBatch& batch : plan.batches) {
+            if (batch.key.layer == 0) {
+                return batch;
+            }
+        }
+        return DrawBatch{};
+    };
+    const DrawBatch crate = propBatch(builder);
+    EXPECT_EQ(crate.key.queue, RenderQueue::Opaque);
+    EXPECT_EQ(propBatch(builder).key, crate.key); // kept between frames
+    EXPECT_EQ(propBatch(other).key.mesh->bounds().size(), crate.key.mesh->bounds().size());
+
+    prop->size = {3, 1, 1};
+    EXPECT_NEAR(propBatch(builder).key.mesh->bounds().size().x, 3.0f, 1e-3f);
+    prop->style = "puddle";
+    EXPECT_EQ(propBatch(builder).key.queue, RenderQueue::Decal);
+    prop->style = "water";
+    EXPECT_EQ(propBatch(other).key.queue, RenderQueue::Transparent); // another builder's table
+    EXPECT_EQ(propBatch(builder).key.queue, RenderQueue::Transparent);
 }
 
 TEST(FrameBuilderNoCamera, GivesAnEmptyPlan) {

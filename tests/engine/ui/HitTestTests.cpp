@@ -77,6 +77,19 @@ TEST(UiHitTesting, WhatLetsTheClickThroughAndWhatDoesNot) {
          false, true},
         {"a disabled image component is not hit", [](Image* i, Button*) { i->SetEnabled(false); }, false,
          true},
+        {"an image disabled and enabled again blocks",
+         [](Image* i, Button*) {
+             i->SetEnabled(false);
+             i->SetEnabled(true);
+         },
+         false, false},
+        {"a canvas group that would let it through, disabled, does not",
+         [](Image* i, Button*) {
+             auto* group = i->gameObject()->AddComponent<CanvasGroup>();
+             group->blocksRaycasts = false;
+             group->SetEnabled(false);
+         },
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
