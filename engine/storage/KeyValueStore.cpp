@@ -181,13 +181,12 @@ const char* VfsName(const KeyValueStore::Options& options) {
     return options.vfs.empty() ? nullptr : options.vfs.c_str();
 }
 
-// Opens an existing or new store file for writing and checks it. `existed` says the
-// file was there before: it must then hold the values table (an empty file or a
-// database without it is not a save this game wrote, or one cut short).
-OpenStatus TryOpen(const std::string& path, const KeyValueStore::Options& options, bool existed,
-                   sqlite3** out, std::string* reason) {
+// Opens a store file for writing and checks it. It must hold the values table: an
+// empty file or a database without it is not a save this game made.
+OpenStatus TryOpen(const std::string& path, const KeyValueStore::Options& options, sqlite3** out,
+                   std::string* reason) {
     std::error_code ec;
-    if (existed && std::filesystem::file_size(path, ec) == 0 && !ec) {
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
         *reason = "the file is empty";
         return OpenStatus::Damaged;
     }
@@ -227,21 +226,57 @@ OpenStatus TryOpen(const std::string& path, const KeyValueStore::Options& option
         sqlite3_close(db);
         return OpenStatus::Damaged;
     }
-    if (existed) {
-        std::string tables;
-        rc =
-            QueryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &tables);
-        if (rc != SQLITE_OK) {
-            return fail(rc, ErrorText(db, rc));
-        }
-        if (tables != "1") {
-            *reason = "the database has no values table";
-            sqlite3_close(db);
-            return OpenStatus::Damaged;
-        }
+    std::string tables;
+    rc = QueryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &tables);
+    if (rc != SQLITE_OK) {
+        return fail(rc, ErrorText(db, rc));
+    }
+    if (tables != "1") {
+        *reason = "the database has no values table";
+        sqlite3_close(db);
+        return OpenStatus::Damaged;
     }
     *out = db;
     return OpenStatus::Ok;
+}
+
+// Makes a new, empty store file: built beside `path` and renamed into place once its
+// values table is in the file, so a crash never leaves a half-made store there.
+bool CreateFresh(const std::string& path, const KeyValueStore::Options& options, std::string* error) {
+    const std::string building = path + ".new";
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::remove(building + suffix, ec);
+    }
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsName(options));
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db,
+                          "PRAGMA synchronous=FULL; PRAGMA journal_mode=WAL; "
+                          "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
+                          nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        *error = ErrorText(db, rc);
+        sqlite3_close(db);
+        std::filesystem::remove(building, ec);
+        return false;
+    }
+    // Closing the only connection checkpoints the table into the file and syncs it.
+    rc = sqlite3_close(db);
+    std::filesystem::rename(building, path, ec);
+    if (rc != SQLITE_OK || ec) {
+        *error = ec ? ec.message() : sqlite3_errstr(rc);
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
 }
 
 // The connection the background thread syncs through.
@@ -317,15 +352,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path, const Opt
     if (!blocker.empty()) {
         // Play on with what the file holds, changing nothing in it.
         std::unique_ptr<KeyValueStore> store = InMemory();
-        sqlite3* reader = nullptr;
-        if (std::filesystem::exists(path, ec) &&
-            sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY, VfsName(options)) == SQLITE_OK) {
-            std::swap(store->db, reader);
-            std::string error;
-            store->LoadValues(&error);
-            std::swap(store->db, reader);
-        }
-        sqlite3_close(reader);
+        store->ReadOnlyCopy(path, options);
         result.error = Format("The save file {0} cannot be written ({1}); the game plays on without "
                               "saving this session",
                               path, blocker);
@@ -336,9 +363,14 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path, const Opt
 
     std::string reason;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const bool existed = std::filesystem::exists(path, ec);
+        if (!std::filesystem::exists(path, ec) && !CreateFresh(path, options, &reason)) {
+            ::close(lockFd);
+            return memoryOnly(Format("The save file {0} could not be created ({1}); progress will not be "
+                                     "saved this session",
+                                     path, reason));
+        }
         sqlite3* db = nullptr;
-        const OpenStatus status = TryOpen(path, options, existed, &db, &reason);
+        const OpenStatus status = TryOpen(path, options, &db, &reason);
         if (status == OpenStatus::Ok) {
             std::unique_ptr<KeyValueStore> store(new KeyValueStore());
             store->db = db;
@@ -408,6 +440,42 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
         store->db = nullptr;
     }
     return store;
+}
+
+// Loads the file's values without writing anything beside it. A folder we may not
+// write keeps SQLite from making the log's index, so the file is then read as it
+// stands (everything the background syncs copied into it).
+void KeyValueStore::ReadOnlyCopy(const std::string& path, const Options& options) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        return;
+    }
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X",
+                          static_cast<unsigned>(static_cast<unsigned char>(c)));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    for (const std::string& name : {path, uri + "?immutable=1"}) {
+        sqlite3* reader = nullptr;
+        std::string error;
+        const int flags = SQLITE_OPEN_READONLY | (name == path ? 0 : SQLITE_OPEN_URI);
+        bool loaded = false;
+        if (sqlite3_open_v2(name.c_str(), &reader, flags, VfsName(options)) == SQLITE_OK) {
+            std::swap(db, reader);
+            loaded = LoadValues(&error);
+            std::swap(db, reader);
+        }
+        sqlite3_close(reader);
+        if (loaded) {
+            return;
+        }
+    }
 }
 
 void KeyValueStore::Sync() {

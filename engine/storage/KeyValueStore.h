@@ -90,6 +90,7 @@ private:
     bool Commit(const std::string& key, const Value* value);
     bool Prepare(std::string* error);
     bool LoadValues(std::string* error);
+    void ReadOnlyCopy(const std::string& path, const Options& options);
 
     sqlite3* db = nullptr;
     std::unique_ptr<StoreSync> sync;

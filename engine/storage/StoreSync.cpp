@@ -12,6 +12,8 @@ namespace {
 constexpr int kShutdownBusyTimeoutMs = 2000;
 // During play a retry waits at most this long, so a stop is never held up for long.
 constexpr int kRoundBusyTimeoutMs = 100;
+// Tries of a checkpoint, 0.2 ms apart, before it waits for the next round.
+constexpr int kCheckpointAttempts = 250;
 } // namespace
 
 StoreSync::StoreSync(sqlite3* db, std::string path, std::chrono::milliseconds interval)
@@ -172,12 +174,20 @@ void StoreSync::Checkpoint() {
         }
         unsynced = false;
     }
+    // A checkpoint that does not wait for the writer still needs a moment when no
+    // transaction of the main connection reads the file directly: it tries again
+    // briefly instead of waiting a whole round.
+    int rc = SQLITE_BUSY;
     int logFrames = 0;
     int copiedFrames = 0;
-    const int rc =
-        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    for (int attempt = 0; attempt < kCheckpointAttempts && (rc & 0xff) == SQLITE_BUSY; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    }
     if (rc != SQLITE_OK || copiedFrames < logFrames) {
-        // Busy or incomplete (a write was under way): the next round tries again.
+        // Still busy, or writes came in while it ran: the next round takes them.
         const std::lock_guard lock(mutex);
         unsynced = true;
     }
