@@ -244,14 +244,23 @@ TEST(GameManager, CollectingTheKeyIsRememberedInTheLevelRecord) {
 }
 
 TEST(GameManager, AStoredLevelThatIsNotALevelSceneLoadsLevelOne) {
-    for (const char* stored : {R"({"level":0,"isKeyCollected":false,"displayLevel":3})",
-                               R"({"level":77,"isKeyCollected":false,"displayLevel":3})"}) {
-        SCOPED_TRACE(stored);
+    struct Case {
+        const char* stored;
+        const char* warning;
+        int displayLevel;
+    };
+    // A level below 1 makes the record invalid (kept aside, first-run record); a level
+    // past the build is replaced by level 1, which starts with its own key state.
+    for (const Case& c :
+         {Case{R"({"level":0,"isKeyCollected":true,"displayLevel":3})", "below 1", 1},
+          Case{R"({"level":77,"isKeyCollected":true,"displayLevel":3})", "is not a level scene", 3}}) {
+        SCOPED_TRACE(c.stored);
         engine::LogCapture log;
-        BootedGame game([&] { engine::PlayerPrefs::SetString("DataLevel", stored); });
+        BootedGame game([&] { engine::PlayerPrefs::SetString("DataLevel", c.stored); });
         EXPECT_EQ(game.gm().CurrentLevel, 1);
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is not a level scene"));
-        EXPECT_EQ(game.gm().PlayerDataManager()->GetDataLevel().DisplayLevel(), 3);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning));
+        EXPECT_EQ(game.gm().PlayerDataManager()->GetDataLevel().DisplayLevel(), c.displayLevel);
+        EXPECT_FALSE(game.gm().PlayerDataManager()->GetDataLevel().IsKeyCollected());
     }
 }
 
