@@ -9,6 +9,7 @@
 #include "game/services/AdManager.h"
 #include "tests/game/flow/BootedGame.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -44,6 +45,7 @@ TEST(GameManager, NextLevelFollowsOnUntilEveryLevelWasReachedThenDrawsAValidLeve
         {"whole range excluded", 5, 5, {5}, {5}},
         {"whole range of three excluded", 5, 3, {3, 4, 5}, {3, 4, 5}},
         {"lowest loop level beyond the scenes", 5, 9, {}, {5}},
+        {"highest level at the top of the int range", INT_MAX, 3, {}, {3, 4, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +85,17 @@ TEST(GameManager, WinningTheLastLevelDrawsTheNextAndStillCountsTheDisplayLevel) 
     game.StepUntil([&] { return game.state() == GameState::LOBBY; }, 30);
     EXPECT_EQ(game.world.sceneCount(), 2);
     EXPECT_EQ(game.world.GetSceneAt(1)->buildIndex(), record.Level());
+}
+
+TEST(GameManager, AWinAtTheTopDisplayLevelStaysThere) {
+    BootedGame game([] {
+        engine::PlayerPrefs::SetString("DataLevel",
+                                       R"({"level":1,"isKeyCollected":false,"displayLevel":2147483647})");
+    });
+    game.gm().StartCurrentLevel();
+    game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
+    game.level().EndGame(LevelResult::Win);
+    EXPECT_EQ(game.gm().PlayerDataManager()->GetDataLevel().DisplayLevel(), INT_MAX);
 }
 
 TEST(GameManager, ALossStoresNothing) {
