@@ -32,7 +32,7 @@ public:
     };
     struct Options {
         /// Longest time between a write and its sync into the database file.
-        std::chrono::milliseconds syncInterval{500};
+        std::chrono::milliseconds syncInterval{250};
         /// SQLite VFS to open the file through; empty for the default (tests name a shim).
         std::string vfs;
     };

@@ -12,8 +12,10 @@ namespace {
 constexpr int kShutdownBusyTimeoutMs = 2000;
 // During play a retry waits at most this long, so a stop is never held up for long.
 constexpr int kRoundBusyTimeoutMs = 100;
-// Tries of a checkpoint, 0.2 ms apart, before it waits for the next round.
+// Tries of a checkpoint, 0.2 ms apart, before the round gives up.
 constexpr int kCheckpointAttempts = 250;
+// Pause before a round that gave up is run again.
+constexpr std::chrono::milliseconds kRetryDelay(20);
 } // namespace
 
 StoreSync::StoreSync(sqlite3* db, std::string path, std::chrono::milliseconds interval)
@@ -79,13 +81,15 @@ void StoreSync::Run() {
         roundRequested = false;
         lock.unlock();
         const bool committed = CommitQueued(kRoundBusyTimeoutMs);
-        Checkpoint();
+        const bool synced = Checkpoint();
         lock.lock();
         ++roundsDone;
         roundDone.notify_all();
-        if (!committed && !stopping) {
-            // Still locked by another program: wait a little before the next try.
-            wake.wait_for(lock, interval / 4, [&] { return stopping; });
+        if ((!committed || !synced) && !stopping) {
+            // Locked by another program, or the checkpoint found no free moment: try
+            // again soon rather than a whole interval later.
+            wake.wait_for(lock, kRetryDelay, [&] { return stopping; });
+            roundRequested = true;
         }
     }
     ++roundsDone;
@@ -166,11 +170,11 @@ bool StoreSync::CommitQueued(int busyTimeoutMs) {
 // Copies every committed frame of the log into the database file. SQLite syncs the
 // log before it copies and the database file after, so what was copied survives a
 // power cut and no longer needs the log.
-void StoreSync::Checkpoint() {
+bool StoreSync::Checkpoint() {
     {
         const std::lock_guard lock(mutex);
         if (!unsynced) {
-            return;
+            return true;
         }
         unsynced = false;
     }
@@ -187,10 +191,11 @@ void StoreSync::Checkpoint() {
         rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
     }
     if (rc != SQLITE_OK || copiedFrames < logFrames) {
-        // Still busy, or writes came in while it ran: the next round takes them.
+        // Still busy, or writes came in while it ran: a later round takes them.
         const std::lock_guard lock(mutex);
         unsynced = true;
     }
+    return (rc & 0xff) != SQLITE_BUSY;
 }
 
 } // namespace engine

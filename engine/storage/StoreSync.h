@@ -49,7 +49,8 @@ private:
     };
     void Run();
     bool CommitQueued(int busyTimeoutMs);
-    void Checkpoint();
+    /// False when the checkpoint found no moment to run (it is then due again soon).
+    bool Checkpoint();
 
     sqlite3* db;
     std::string path;

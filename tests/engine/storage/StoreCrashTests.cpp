@@ -30,7 +30,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr const char* kCrashVfs = "hs-crash";
-constexpr auto kSyncInterval = std::chrono::milliseconds(500);
 
 struct Ack {
     int value;
@@ -43,7 +42,6 @@ int64_t NowNs() {
 
 [[noreturn]] void WriteUntilKilled(const std::string& path, bool powerCut, unsigned seed, int fd) {
     KeyValueStore::Options options;
-    options.syncInterval = kSyncInterval;
     if (powerCut) {
         if (!crashvfs::Register(kCrashVfs, seed, 4)) {
             _exit(2);
