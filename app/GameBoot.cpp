@@ -144,16 +144,20 @@ void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
     LevelScenes::RegisterAll(world);
 }
 
-std::unique_ptr<engine::KeyValueStore> OpenPlayerStore(const std::string& dataDir) {
+void OpenPlayerStore(const std::string& dataDir) {
     std::string dir = dataDir.empty() ? engine::DefaultDataDir() : dataDir;
     if (dir.empty()) {
-        engine::Log::Error("No data folder: progress is kept in memory for this run only");
-        return nullptr;
+        const std::string notice = "No data folder: progress is kept in memory for this run only";
+        engine::Log::Error(notice);
+        engine::PlayerPrefs::AddNotice(notice);
+        return;
     }
     if (dir.back() != '/') {
         dir += '/';
     }
     engine::KeyValueStore::OpenResult opened = engine::KeyValueStore::Open(dir + "save.db");
-    engine::PlayerPrefs::Bind(opened.store.get());
-    return std::move(opened.store);
+    if (!opened.error.empty()) {
+        engine::PlayerPrefs::AddNotice(opened.error);
+    }
+    engine::PlayerPrefs::Bind(std::move(opened.store));
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 namespace engine {
-class KeyValueStore;
 class World;
 } // namespace engine
 
@@ -27,6 +26,6 @@ struct GameBootOptions {
 void RegisterGameScenes(engine::World& world, const GameBootOptions& options = {});
 
 /// Opens the save database ("save.db" in `dataDir`, or in the user's data
-/// folder when empty) and binds it to PlayerPrefs. Keep the result alive for
-/// the run; reset it only after PlayerPrefs::Bind(nullptr).
-std::unique_ptr<engine::KeyValueStore> OpenPlayerStore(const std::string& dataDir);
+/// folder when empty) and binds it to PlayerPrefs in the current world, which
+/// closes it last. What went wrong at open is kept as a start-up notice.
+void OpenPlayerStore(const std::string& dataDir);

@@ -45,11 +45,11 @@ int main(int argc, char** argv) {
         return RunViewLevel(cl.viewLevel, view);
     }
 
-    auto store = OpenPlayerStore(cl.dataDir);
     if (!cl.headless) {
         PrepareWindowedAudio();
     }
     engine::World world;
+    OpenPlayerStore(cl.dataDir);
     if (cl.seed) {
         engine::Random::InitState(*cl.seed);
     }
@@ -63,9 +63,7 @@ int main(int argc, char** argv) {
         engine::HeadlessDriver driver(world, cl.frameTime);
         const int frames = driver.Run(cl.frames > 0 ? cl.frames : 600);
         engine::Log::Info(engine::Format("Ran {0} frames headless", frames));
-        const int code = engine::Log::ErrorCount() == 0 ? 0 : 1;
-        engine::PlayerPrefs::Bind(nullptr);
-        return code;
+        return engine::Log::ErrorCount() == 0 ? 0 : 1;
     }
 
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {

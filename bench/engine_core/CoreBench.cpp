@@ -5,12 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/Json.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tween.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -53,28 +50,6 @@ void BM_TweenFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_TweenFrame)->Arg(1000);
-
-// SetInt on a file store: one durable commit (WAL, synchronous=FULL).
-void BM_StoreCommit(benchmark::State& state) {
-    char pattern[] = "/tmp/hs_bench_store_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::filesystem::path dir = pattern;
-    {
-        auto opened = engine::KeyValueStore::Open((dir / "save.db").string());
-        int value = 0;
-        for (auto _ : state) {
-            if (!opened.store->SetInt("GOLD", ++value)) {
-                state.SkipWithError("commit failed");
-                break;
-            }
-        }
-    }
-    std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_StoreCommit)->Unit(benchmark::kMicrosecond);
 
 // The level record written as JSON and read back.
 void BM_JsonRoundTrip(benchmark::State& state) {

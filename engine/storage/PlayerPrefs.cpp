@@ -1,35 +1,36 @@
 #include "engine/storage/PlayerPrefs.h"
 
-#include <memory>
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
-struct PrefsState {
-    std::unique_ptr<KeyValueStore> fallback;
-    KeyValueStore* bound = nullptr;
+// A world's binding, one of its services.
+struct PrefsBinding {
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::InMemory();
+    std::vector<std::string> notices;
 };
-PrefsState& State() {
-    static PrefsState state;
-    return state;
+
+PrefsBinding& Binding() {
+    if (World::Exists()) {
+        return World::Current().Service<PrefsBinding>();
+    }
+    static PrefsBinding outsideAnyWorld;
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        Log::Error("PlayerPrefs was used with no World: values are kept in memory only");
+    }
+    return outsideAnyWorld;
 }
 } // namespace
 
-void PlayerPrefs::Bind(KeyValueStore* store) {
-    PrefsState& s = State();
-    if (store != nullptr) {
-        s.bound = store;
-        return;
-    }
-    s.fallback = KeyValueStore::InMemory();
-    s.bound = s.fallback.get();
+void PlayerPrefs::Bind(std::unique_ptr<KeyValueStore> store) {
+    Binding().store = store ? std::move(store) : KeyValueStore::InMemory();
 }
 
 KeyValueStore& PlayerPrefs::Store() {
-    PrefsState& s = State();
-    if (s.bound == nullptr) {
-        Bind(nullptr);
-    }
-    return *s.bound;
+    return *Binding().store;
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
@@ -49,6 +50,13 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 }
 void PlayerPrefs::DeleteKey(const std::string& key) {
     Store().DeleteKey(key);
+}
+
+void PlayerPrefs::AddNotice(std::string text) {
+    Binding().notices.push_back(std::move(text));
+}
+const std::vector<std::string>& PlayerPrefs::Notices() {
+    return Binding().notices;
 }
 
 } // namespace engine

@@ -44,6 +44,12 @@ std::optional<DataLevel> DataLevel::FromJson(std::string_view text, std::string*
     if (!readInt("displayLevel", record.displayLevel)) {
         return fail("\"displayLevel\" is not a 32-bit integer");
     }
+    if (record.level < 1) {
+        return fail("\"level\" is below 1");
+    }
+    if (record.displayLevel < 1) {
+        return fail("\"displayLevel\" is below 1");
+    }
     if (auto it = parsed->find("isKeyCollected"); it != parsed->end()) {
         if (!it->is_boolean()) {
             return fail("\"isKeyCollected\" is not true or false");

@@ -1,6 +1,7 @@
 #pragma once
 // The level-progress record, stored under "DataLevel" as compact JSON with its
 // members in declaration order: {"level":4,"isKeyCollected":false,"displayLevel":17}.
+#include <climits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,12 +20,14 @@ public:
     void SetIsKeyCollected(bool value) { isKeyCollected = value; }
     /// Level number shown to the player; grows by one with every win.
     int DisplayLevel() const { return displayLevel; }
+    /// The display level after a win: one more, staying at the top of the int range.
+    int NextDisplayLevel() const { return displayLevel < INT_MAX ? displayLevel + 1 : INT_MAX; }
     void SetDisplayLevel(int value) { displayLevel = value; }
 
     std::string ToJson() const;
     /// Parses the stored form. Members found by name replace the first-run
-    /// values; a text that is not a JSON object, or a member of the wrong type,
-    /// gives nothing and a reason in *error.
+    /// values; a text that is not a JSON object, a member of the wrong type, or
+    /// a level or display level below 1 gives nothing and a reason in *error.
     static std::optional<DataLevel> FromJson(std::string_view text, std::string* error = nullptr);
 
     bool operator==(const DataLevel&) const = default;

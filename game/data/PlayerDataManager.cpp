@@ -16,6 +16,7 @@ constexpr const char* kNumberWatchVideoSpin = "NumberWatchVideoSpin";
 constexpr const char* kTimeLoginSpinVideo = "TimeLoginSpinVideo";
 constexpr const char* kTimeSpinFreeWheel = "TimeSpinFreeWheel";
 constexpr const char* kNumberPlay = "NumberPlay";
+constexpr const char* kDamagedDataLevel = "DataLevel.damaged";
 } // namespace
 
 std::string PlayerDataManager::CompositeKey(const char* prefix, TypeEquipment type, int id) {
@@ -35,9 +36,15 @@ DataLevel& PlayerDataManager::GetDataLevel() {
             std::string error;
             dataLevel = ::DataLevel::FromJson(text, &error);
             if (!dataLevel) {
-                // The stored text stays as it is until the next save replaces it.
-                engine::Log::Warning("The stored level record \"DataLevel\" is not valid (" + error +
-                                     "); playing from level 1 until the next save");
+                // The game stores the record it plays at once, so the damaged text is
+                // kept under a side key first, for the player or support to recover.
+                PlayerPrefs::SetString(kDamagedDataLevel, text);
+                const std::string notice = engine::Format(
+                    "The stored level record \"{0}\" is not valid ({1}); it was kept under \"{2}\" and "
+                    "the game plays from level 1",
+                    Helper::DataLevel, error, kDamagedDataLevel);
+                engine::Log::Warning(notice);
+                PlayerPrefs::AddNotice(notice);
                 dataLevel = ::DataLevel(1, 1, false);
             }
         }

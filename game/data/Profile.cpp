@@ -1,7 +1,6 @@
 #include "game/data/Profile.h"
 
 #include "game/data/PlayerDataManager.h"
-#include "game/flow/GameManager.h"
 
 #include <cassert>
 #include <climits>
@@ -15,10 +14,10 @@ int SaturatingAdd(int balance, int amount) {
 }
 } // namespace
 
-PlayerDataManager& Profile::Data() {
-    GameManager* manager = GameManager::Instance.get();
-    assert(manager && manager->PlayerDataManager());
-    return *manager->PlayerDataManager();
+PlayerDataManager& Profile::Data() const {
+    PlayerDataManager* manager = data.get();
+    assert(manager != nullptr && "the profile's data manager is gone");
+    return *manager;
 }
 
 int Profile::GetGold() const {

@@ -1,12 +1,18 @@
 #pragma once
 // The currency facade: gold, keys and the interstitial counter, all through
-// GameManager::Instance's PlayerDataManager. Holds no state of its own.
+// the PlayerDataManager it is given. Holds no state of its own.
+#include "engine/core/Object.h"
+
 #include <string>
 
 class PlayerDataManager;
 
 class Profile {
 public:
+    /// `data` is the owner's handle to the data manager (read at each call, so the
+    /// owner may set it after making the profile); it must outlive the profile.
+    explicit Profile(const engine::Ref<PlayerDataManager>& data) : data(data) {}
+
     int GetGold() const;
     int GetKey() const;
     /// Adds (or, negative, spends) gold and tells the top bar (Coin). The
@@ -20,5 +26,6 @@ public:
     void SetNumberPlay(int num);
 
 private:
-    static PlayerDataManager& Data();
+    PlayerDataManager& Data() const;
+    const engine::Ref<PlayerDataManager>& data;
 };

@@ -30,7 +30,7 @@ void GameManager::Awake() {
         std::make_unique<CharactersContainer>(characterPrefabs.empty() ? std::string{} : characterPrefabs[0]);
     collectiblePool = std::make_unique<CollectibleContainer>();
     gameStateController = std::make_unique<GameFSM>(*this);
-    profile = std::make_unique<::Profile>();
+    profile = std::make_unique<::Profile>(playerDataManager);
 }
 
 void GameManager::Start() {
@@ -47,6 +47,8 @@ void GameManager::Start() {
             engine::Log::Warning(engine::Format(
                 "The stored level {0} is not a level scene of this build; loading level 1", level));
             level = 1;
+            // The other level's progress (its key) is not level 1's.
+            playerDataManager->GetDataLevel().SetIsKeyCollected(false);
         }
         LoadLevelScene(level);
     } else {
@@ -166,7 +168,7 @@ engine::Coroutine GameManager::EndLevelSequence() {
         CurrentLevel = GetNextLevel();
         DataLevel& record = playerDataManager->GetDataLevel();
         record.SetLevel(CurrentLevel);
-        record.SetDisplayLevel(record.DisplayLevel() + 1);
+        record.SetDisplayLevel(record.NextDisplayLevel());
         record.SetIsKeyCollected(false);
         playerDataManager->SetDataLevel(record);
     }
@@ -177,7 +179,7 @@ int GameManager::GetNextLevel() {
     if (sceneCount < 2) {
         return CurrentLevel; // no level scenes to choose from
     }
-    if (playerDataManager->GetMaxLevelReached() + 1 < sceneCount) {
+    if (playerDataManager->GetMaxLevelReached() < sceneCount - 1) {
         return CurrentLevel + 1;
     }
     // Every level was reached: draw from [low, sceneCount), where low is

@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,6 +176,20 @@ void ScrambleAPage(const std::string& path) {
     }
 }
 
+void MakeEmpty(const std::string& path) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc);
+}
+
+// A sound database that is not a save of this game (or one whose table never got made).
+void DatabaseWithoutValues(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
 class DamagedStore : public StoreFile, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedStore, IsSetAsideKeptAndReplacedByAWorkingEmptyStore) {
@@ -202,6 +219,8 @@ TEST_P(DamagedStore, IsSetAsideKeptAndReplacedByAWorkingEmptyStore) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore,
                          ::testing::Values(Damage{"GarbageBytes", WriteGarbage},
+                                           Damage{"EmptyFile", MakeEmpty},
+                                           Damage{"NoValuesTable", DatabaseWithoutValues},
                                            Damage{"TruncatedDatabase", Truncate},
                                            Damage{"ScrambledPage", ScrambleAPage}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -236,6 +255,110 @@ TEST_F(StoreFile, APathThatCannotBeOpenedIsLeftUntouchedAndTheStoreWorksInMemory
     EXPECT_FALSE(opened.store->isPersistent());
     EXPECT_TRUE(opened.store->SetInt("GOLD", 1));
     EXPECT_EQ(opened.store->GetInt("GOLD"), 1);
+}
+
+// Runs `body` in a child process that cannot write where root could (root drops
+// to nobody); returns the child's exit code.
+int AsUnprivileged(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(100);
+        }
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+struct ReadOnly {
+    const char* name;
+    mode_t fileMode;
+    mode_t folderMode;
+    const char* reason;
+};
+
+class ReadOnlyStore : public StoreFile, public ::testing::WithParamInterface<ReadOnly> {};
+
+TEST_P(ReadOnlyStore, IsDetectedAtOpenReadAndLeftAloneWithOneNotice) {
+    {
+        auto s = std::move(KeyValueStore::Open(path).store);
+        ASSERT_TRUE(s->SetInt("GOLD", 40));
+    }
+    fs::remove(path + ".lock");
+    const auto before = fs::file_size(path);
+    chmod(path.c_str(), GetParam().fileMode);
+    chmod(dir.c_str(), GetParam().folderMode);
+    const int code = AsUnprivileged([&] {
+        LogCapture log;
+        auto opened = KeyValueStore::Open(path);
+        if (opened.store->isPersistent() || opened.error.find(GetParam().reason) == std::string::npos) {
+            return 1;
+        }
+        if (opened.store->GetInt("GOLD") != 40) {
+            return 2;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!opened.store->SetInt("GOLD", 41 + i)) {
+                return 3;
+            }
+        }
+        return log.Count(LogLevel::Error) + log.Count(LogLevel::Warning) == 1 ? 0 : 4;
+    });
+    chmod(dir.c_str(), 0700);
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(code, 0) << "1: not detected, 2: values not read, 3: a write failed, 4: not said exactly once";
+    EXPECT_EQ(fs::file_size(path), before);
+    EXPECT_EQ(KeyValueStore::Open(path).store->GetInt("GOLD"), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadOnlyStore,
+                         ::testing::Values(ReadOnly{"File", 0444, 0777, "the file is read-only"},
+                                           ReadOnly{"Folder", 0644, 0755, "its folder is read-only"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFile, ASecondGameOnTheSameSavePlaysWithoutSavingAndTheFirstKeepsIt) {
+    auto first = std::move(KeyValueStore::Open(path).store);
+    ASSERT_TRUE(first->SetInt("GOLD", 100));
+    LogCapture log;
+    auto second = KeyValueStore::Open(path);
+    EXPECT_FALSE(second.store->isPersistent());
+    EXPECT_NE(second.error.find("another copy of the game"), std::string::npos) << second.error;
+    EXPECT_EQ(second.store->GetInt("GOLD"), 100);
+    EXPECT_TRUE(second.store->SetInt("GOLD", 5));
+    EXPECT_TRUE(first->SetInt("GOLD", 150));
+    second.store.reset();
+    first.reset();
+    auto again = KeyValueStore::Open(path);
+    EXPECT_TRUE(again.error.empty()) << again.error;
+    EXPECT_EQ(again.store->GetInt("GOLD"), 150);
+}
+
+// Another program (a backup tool, a shell) holds the file's write lock: writes
+// still return at once, stay readable, and reach the file in order once it lets go.
+TEST_F(StoreFile, WritesRefusedByAForeignLockAreQueuedAndSavedInOrder) {
+    auto store = std::move(KeyValueStore::Open(path).store);
+    ASSERT_TRUE(store->SetInt("GOLD", 1));
+    ASSERT_TRUE(store->SetInt("Gone", 1));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    EXPECT_TRUE(store->SetInt("GOLD", 2));
+    EXPECT_TRUE(store->SetString("DataLevel", "{}"));
+    EXPECT_TRUE(store->DeleteKey("Gone"));
+    EXPECT_TRUE(store->SetInt("GOLD", 3));
+    EXPECT_EQ(store->GetInt("GOLD"), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "locked by another program"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->Sync();
+    store.reset();
+    auto reopened = KeyValueStore::Open(path);
+    EXPECT_EQ(reopened.store->GetInt("GOLD"), 3);
+    EXPECT_EQ(reopened.store->GetString("DataLevel"), "{}");
+    EXPECT_FALSE(reopened.store->HasKey("Gone"));
 }
 
 TEST_F(StoreFile, BackupIsAConsistentCopyAndNeverTheLiveFile) {

@@ -1,4 +1,7 @@
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
 
 #include <cstdlib>
@@ -8,28 +11,50 @@
 using engine::KeyValueStore;
 using engine::PlayerPrefs;
 
-TEST(PlayerPrefs, UsesAMemoryStoreUntilBoundAndRoutesToTheBoundStore) {
-    PlayerPrefs::Bind(nullptr);
-    EXPECT_FALSE(PlayerPrefs::HasKey("GOLD"));
-    PlayerPrefs::SetInt("GOLD", 5);
-    EXPECT_EQ(PlayerPrefs::GetInt("GOLD"), 5);
-    EXPECT_FALSE(PlayerPrefs::Store().isPersistent());
+TEST(PlayerPrefs, EachWorldHasItsOwnStoreAndNoticesAndOwnsTheStoreItIsGiven) {
+    {
+        engine::World world;
+        EXPECT_FALSE(PlayerPrefs::HasKey("GOLD"));
+        PlayerPrefs::SetInt("GOLD", 5);
+        EXPECT_EQ(PlayerPrefs::GetInt("GOLD"), 5);
+        EXPECT_FALSE(PlayerPrefs::Store().isPersistent());
+        PlayerPrefs::AddNotice("The save file was set aside");
 
-    auto store = KeyValueStore::InMemory();
-    store->SetString("TimeSpinFreeWheel", "12/22/2026 19:00:00");
-    PlayerPrefs::Bind(store.get());
-    EXPECT_EQ(&PlayerPrefs::Store(), store.get());
-    EXPECT_FALSE(PlayerPrefs::HasKey("GOLD"));
-    EXPECT_EQ(PlayerPrefs::GetString("TimeSpinFreeWheel"), "12/22/2026 19:00:00");
-    PlayerPrefs::SetInt("KEY", 2);
-    EXPECT_EQ(store->GetInt("KEY"), 2);
-    PlayerPrefs::DeleteKey("KEY");
-    EXPECT_FALSE(store->HasKey("KEY"));
-    EXPECT_EQ(PlayerPrefs::GetInt("SoundSetting", 1), 1);
-
-    PlayerPrefs::Bind(nullptr);
-    EXPECT_NE(&PlayerPrefs::Store(), store.get());
+        auto store = KeyValueStore::InMemory();
+        store->SetString("TimeSpinFreeWheel", "12/22/2026 19:00:00");
+        KeyValueStore* given = store.get();
+        PlayerPrefs::Bind(std::move(store));
+        EXPECT_EQ(&PlayerPrefs::Store(), given);
+        EXPECT_FALSE(PlayerPrefs::HasKey("GOLD"));
+        EXPECT_EQ(PlayerPrefs::GetString("TimeSpinFreeWheel"), "12/22/2026 19:00:00");
+        PlayerPrefs::SetInt("KEY", 2);
+        EXPECT_EQ(given->GetInt("KEY"), 2);
+        PlayerPrefs::DeleteKey("KEY");
+        EXPECT_FALSE(given->HasKey("KEY"));
+        EXPECT_EQ(PlayerPrefs::GetInt("SoundSetting", 1), 1);
+        EXPECT_EQ(PlayerPrefs::Notices(), std::vector<std::string>{"The save file was set aside"});
+    }
+    engine::World next;
     EXPECT_FALSE(PlayerPrefs::HasKey("TimeSpinFreeWheel"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("GOLD"));
+    EXPECT_TRUE(PlayerPrefs::Notices().empty());
+}
+
+// A value written while the world's objects are destroyed still reaches the file.
+TEST(PlayerPrefs, TheBoundFileStoreClosesAfterTheWorldsObjects) {
+    struct SavesOnDestroy : engine::Component {
+        void OnDestroy() override { PlayerPrefs::SetInt("GOLD", 77); }
+    };
+    char pattern[] = "/tmp/hs_prefs_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/save.db";
+    {
+        engine::World world;
+        PlayerPrefs::Bind(std::move(KeyValueStore::Open(path).store));
+        engine::GameObject::Create("Saver")->AddComponent<SavesOnDestroy>();
+    }
+    EXPECT_EQ(KeyValueStore::Open(path).store->GetInt("GOLD"), 77);
+    std::filesystem::remove_all(pattern);
 }
 
 TEST(DefaultDataDir, IsTheGamesFolderUnderTheUserDataHome) {

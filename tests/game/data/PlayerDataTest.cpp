@@ -1,9 +1,11 @@
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Random.h"
 #include "game/data/GameTables.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
-#include "tests/game/flow/BootedGame.h"
 
 #include <algorithm>
 #include <climits>
@@ -130,19 +132,31 @@ TEST(PlayerData, TheLevelRecordIsReadOnceAndChangedThroughTheLiveObject) {
     EXPECT_EQ(d.data->GetDataLevel().Level(), 3);
 }
 
-TEST(PlayerData, AnUnreadableLevelRecordWarnsPlaysFromTheStartAndIsKeptUntilTheNextSave) {
-    for (const char* stored : {"{\"level\":4,", "not json", R"({"level":"four"})"}) {
+TEST(PlayerData, AnUnreadableLevelRecordIsKeptAsideNamedAndPlaysFromTheStart) {
+    for (const char* stored : {"{\"level\":4,", "not json", R"({"level":"four"})", R"({"level":0})",
+                               R"({"level":3,"displayLevel":-2})"}) {
         SCOPED_TRACE(stored);
         Data d;
         PlayerPrefs::SetString("DataLevel", stored);
         engine::LogCapture log;
         EXPECT_EQ(d.data->GetDataLevel(), DataLevel(1, 1, false));
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"DataLevel\" is not valid"));
-        EXPECT_EQ(PlayerPrefs::GetString("DataLevel"), stored);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"DataLevel.damaged\""));
+        EXPECT_EQ(PlayerPrefs::GetString("DataLevel.damaged"), stored);
+        ASSERT_EQ(PlayerPrefs::Notices().size(), 1u);
+        // The game stores the record it plays at once; the damaged text stays aside.
         d.data->GetDataLevel().SetDisplayLevel(2);
         d.data->SetDataLevel(d.data->GetDataLevel());
         EXPECT_EQ(PlayerPrefs::GetString("DataLevel"),
                   R"({"level":1,"isKeyCollected":false,"displayLevel":2})");
+        EXPECT_EQ(PlayerPrefs::GetString("DataLevel.damaged"), stored);
+    }
+}
+
+TEST(PlayerData, TheNextDisplayLevelStopsAtTheTopOfTheRange) {
+    const std::vector<std::pair<int, int>> cases = {
+        {1, 2}, {17, 18}, {INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}};
+    for (const auto& [now, next] : cases) {
+        EXPECT_EQ(DataLevel(1, now, false).NextDisplayLevel(), next) << now;
     }
 }
 
@@ -171,10 +185,11 @@ TEST(PlayerData, TheSkinBagHandsOutEachColourOnceBeforeRepeating) {
 }
 
 TEST(PlayerData, ProfileChangesCurrenciesAndTellsTheTopBar) {
-    BootedGame game;
-    Profile& profile = *game.gm().Profile();
+    Data d;
+    const engine::Ref<PlayerDataManager> handle = d.data;
+    Profile profile(handle);
     std::vector<TypeItem> told;
-    game.gm().PlayerDataManager()->actionUITop += [&](TypeItem item) { told.push_back(item); };
+    d.data->actionUITop += [&](TypeItem item) { told.push_back(item); };
     struct Case {
         bool gold;
         int amount;

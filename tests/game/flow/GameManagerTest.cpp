@@ -9,6 +9,7 @@
 #include "game/services/AdManager.h"
 #include "tests/game/flow/BootedGame.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -44,6 +45,7 @@ TEST(GameManager, NextLevelFollowsOnUntilEveryLevelWasReachedThenDrawsAValidLeve
         {"whole range excluded", 5, 5, {5}, {5}},
         {"whole range of three excluded", 5, 3, {3, 4, 5}, {3, 4, 5}},
         {"lowest loop level beyond the scenes", 5, 9, {}, {5}},
+        {"highest level at the top of the int range", INT_MAX, 3, {}, {3, 4, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +85,17 @@ TEST(GameManager, WinningTheLastLevelDrawsTheNextAndStillCountsTheDisplayLevel) 
     game.StepUntil([&] { return game.state() == GameState::LOBBY; }, 30);
     EXPECT_EQ(game.world.sceneCount(), 2);
     EXPECT_EQ(game.world.GetSceneAt(1)->buildIndex(), record.Level());
+}
+
+TEST(GameManager, AWinAtTheTopDisplayLevelStaysThere) {
+    BootedGame game([] {
+        engine::PlayerPrefs::SetString("DataLevel",
+                                       R"({"level":1,"isKeyCollected":false,"displayLevel":2147483647})");
+    });
+    game.gm().StartCurrentLevel();
+    game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
+    game.level().EndGame(LevelResult::Win);
+    EXPECT_EQ(game.gm().PlayerDataManager()->GetDataLevel().DisplayLevel(), INT_MAX);
 }
 
 TEST(GameManager, ALossStoresNothing) {
@@ -244,14 +257,23 @@ TEST(GameManager, CollectingTheKeyIsRememberedInTheLevelRecord) {
 }
 
 TEST(GameManager, AStoredLevelThatIsNotALevelSceneLoadsLevelOne) {
-    for (const char* stored : {R"({"level":0,"isKeyCollected":false,"displayLevel":3})",
-                               R"({"level":77,"isKeyCollected":false,"displayLevel":3})"}) {
-        SCOPED_TRACE(stored);
+    struct Case {
+        const char* stored;
+        const char* warning;
+        int displayLevel;
+    };
+    // A level below 1 makes the record invalid (kept aside, first-run record); a level
+    // past the build is replaced by level 1, which starts with its own key state.
+    for (const Case& c :
+         {Case{R"({"level":0,"isKeyCollected":true,"displayLevel":3})", "below 1", 1},
+          Case{R"({"level":77,"isKeyCollected":true,"displayLevel":3})", "is not a level scene", 3}}) {
+        SCOPED_TRACE(c.stored);
         engine::LogCapture log;
-        BootedGame game([&] { engine::PlayerPrefs::SetString("DataLevel", stored); });
+        BootedGame game([&] { engine::PlayerPrefs::SetString("DataLevel", c.stored); });
         EXPECT_EQ(game.gm().CurrentLevel, 1);
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is not a level scene"));
-        EXPECT_EQ(game.gm().PlayerDataManager()->GetDataLevel().DisplayLevel(), 3);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning));
+        EXPECT_EQ(game.gm().PlayerDataManager()->GetDataLevel().DisplayLevel(), c.displayLevel);
+        EXPECT_FALSE(game.gm().PlayerDataManager()->GetDataLevel().IsKeyCollected());
     }
 }
 
