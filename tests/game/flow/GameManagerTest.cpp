@@ -40,9 +40,12 @@ TEST(GameManager, NextLevelFollowsOnUntilEveryLevelWasReachedThenDrawsAValidLeve
         {"not every level reached", 4, 5, {}, {2}},
         {"every level reached", 5, 2, {}, {2, 3, 4, 5}},
         {"exceptions avoided", 5, 2, {2, 4}, {3, 5}},
-        // Ten excluded draws: the last draw + 1, wrapped into the range (never scene 6).
-        {"whole range excluded", 5, 5, {5}, {5}},
-        {"whole range of three excluded", 5, 3, {3, 4, 5}, {3, 4, 5}},
+        // Most draws excluded: the next level that is not, wrapped inside the range.
+        {"all but one of the range excluded", 5, 2, {2, 3, 5}, {4}},
+        // Nothing left in the range: the nearest level below it that is not excluded.
+        {"whole range excluded", 5, 5, {5}, {4}},
+        {"whole range of three excluded", 5, 3, {3, 4, 5}, {2}},
+        {"every level excluded", 5, 3, {1, 2, 3, 4, 5}, {3}},
         {"lowest loop level beyond the scenes", 5, 9, {}, {5}},
     };
     for (const Case& c : cases) {
