@@ -1,5 +1,7 @@
 #include "app/ViewLevel.h"
 
+#include "app/GameSession.h"
+#include "app/WindowedSystems.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/CharacterRig.h"
 #include "engine/animation/PetRig.h"
@@ -7,14 +9,12 @@
 #include "engine/app/WindowedDriver.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/level/LevelProp.h"
@@ -659,13 +659,15 @@ int RunViewLevel(int level, const ViewOptions& options) {
         return 3;
     }
     std::string error;
-    auto window = Window::Open({"Hide and Seek - level viewer", 540, 960, false, false}, &error);
-    if (!window) {
+    GameSession session;
+    if (!session.OpenWindow({"Hide and Seek - level viewer", options.width, options.height, false, false},
+                            &error)) {
         std::fprintf(stderr, "hideandseek: %s\n", error.c_str());
         return 3;
     }
-    AudioService::SetPreferredOutput(AudioOutput::Speakers);
-    World world;
+    Window& window = *session.window();
+    PrepareWindowedAudio();
+    World& world = session.CreateWorld();
     // Sun, camera and HUD; the showcase around the player's start.
     auto dress = [level](Vector3 centre, SpotFinder spots, Color sky) {
         GameObject* sun = GameObject::Create("Sun");
@@ -743,11 +745,9 @@ int RunViewLevel(int level, const ViewOptions& options) {
                                   }});
     }
     world.LoadScene(sceneIndex);
-    Renderer& renderer = Renderer::Attach(world, *window);
-    UiRenderer::Attach(world, *window);
-    Input::Attach(world, *window);
+    Renderer& renderer = AttachWindowedSystems(world, window);
     int maxDrawCalls = 0, maxTriangles = 0;
-    WindowedDriver driver(world, *window);
+    WindowedDriver driver(world, window);
     driver.fixedFrameTime = options.frameTime;
     driver.afterFrame = [&] {
         maxDrawCalls =
@@ -761,5 +761,5 @@ int RunViewLevel(int level, const ViewOptions& options) {
                 level, frames, last.drawCalls, UiRenderer::lastDrawCalls(), maxDrawCalls, last.triangles,
                 maxTriangles, last.instances);
     std::fflush(stdout);
-    return Log::ErrorCount() == 0 ? 0 : 1;
+    return driver.screenshotFailed() || Log::ErrorCount() > 0 ? 1 : 0;
 }

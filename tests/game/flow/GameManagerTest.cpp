@@ -280,3 +280,28 @@ TEST(GameManager, LoadingALevelThatIsNotInTheBuildChangesNothing) {
         EXPECT_EQ(engine::PlayerPrefs::GetString("DataLevel"), stored);
     }
 }
+
+TEST(GameManager, WithThePlayerDataGoneStoringCallsReportItAndGoOn) {
+    struct Case {
+        const char* name;
+        std::function<void(BootedGame&)> act;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"music setting", [](BootedGame& g) { g.gm().ToggleMusic(false); },
+         "the music setting is not stored"},
+        {"sound setting", [](BootedGame& g) { g.gm().ToggleSound(false); },
+         "the sound setting is not stored"},
+        {"key collected", [](BootedGame& g) { g.gm().OnKeyCollected(); }, "the collected key is not stored"},
+        {"next level", [](BootedGame& g) { EXPECT_EQ(g.gm().GetNextLevel(), 2); },
+         "has no PlayerDataManager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BootedGame game;
+        engine::Object::DestroyImmediate(game.gm().PlayerDataManager()->gameObject());
+        engine::LogCapture log;
+        c.act(game);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
+    }
+}
