@@ -22,13 +22,13 @@ namespace {
 constexpr const char* kHeadlessHint = "Run it headless instead:  tools/play --headless --frames 600\n";
 
 int RunGame(const CommandLine& cl) {
+    if (!cl.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "hideandseek: no display found (DISPLAY is not set).\n%s", kHeadlessHint);
+        return 3;
+    }
     GameSession session;
     session.OpenStore(cl.dataDir);
     if (!cl.headless) {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            std::fprintf(stderr, "hideandseek: no display found (DISPLAY is not set).\n%s", kHeadlessHint);
-            return 3;
-        }
         std::string error;
         engine::WindowSettings settings;
         settings.width = cl.windowWidth;
