@@ -609,9 +609,13 @@ Text* Label(Transform* parent, const std::string& text, Vector2 anchor, Vector2 
 // Every button of the HUD answers a tap with the click sound.
 void AddClickSound(Button* button) {
     static AudioClipPtr click = AudioClip::Load("AudioClickBtn");
-    // A 2D source on the button itself: it goes with the button, so the call never outlives it.
-    AudioSource* source = button->gameObject()->AddComponent<AudioSource>();
-    button->onClick.Subscribe([source] { source->PlayOneShot(click); });
+    // A 2D source on the button itself, so it goes with the button.
+    const Ref<AudioSource> source = button->gameObject()->AddComponent<AudioSource>();
+    button->onClick.Subscribe([source] {
+        if (AudioSource* s = source.get()) {
+            s->PlayOneShot(click);
+        }
+    });
 }
 
 void BuildHud(int level) {
