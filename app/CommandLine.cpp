@@ -10,6 +10,21 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(first, last, out);
     return ec == std::errc() && ptr == last;
 }
+// "WxH" with both sides in a size a window can have.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) {
+        return false;
+    }
+    constexpr int kMin = 64, kMax = 8192;
+    if (w < kMin || w > kMax || h < kMin || h > kMax) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
 } // namespace
 
 std::string CommandLine::Usage() {
@@ -27,6 +42,8 @@ std::string CommandLine::Usage() {
            "  --seed S             seed the random generator for a reproducible run\n"
            "  --data-dir DIR       keep the save database in DIR instead of the user's data folder\n"
            "  --screenshot FILE    with a window and --frames N: save the last frame as PNG\n"
+           "                       (exit 1 if it cannot be written)\n"
+           "  --window-size WxH    the window's size in logical pixels (default 540x960)\n"
            "  --trace              log every game-state change with the game time (\"[trace] 2.017 "
            "SHOW_ROLE\")\n"
            "  --tap-play-at S      tap play in the lobby once the game time reaches S seconds\n"
@@ -89,6 +106,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return fail("--tap-play-at needs seconds of game time, 0 or more");
             }
             cl.tapPlayAt = at;
+        } else if (a == "--window-size") {
+            if (!value(v) || !ParseSize(v, cl.windowWidth, cl.windowHeight)) {
+                return fail("--window-size needs WIDTHxHEIGHT, each from 64 to 8192 (e.g. 540x960)");
+            }
         } else if (a == "--view-level") {
             if (!value(v) || !ParseNumber(v, cl.viewLevel) || cl.viewLevel < 1) {
                 return fail("--view-level needs a level number, 1 or more");
@@ -97,7 +118,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return fail("unknown option: " + a);
         }
     }
-    if (!cl.screenshot.empty() && cl.frames <= 0 && !cl.headless) {
+    if (!cl.screenshot.empty() && cl.headless) {
+        return fail("--screenshot needs a window; it cannot be used with --headless (run under xvfb-run "
+                    "for a screenshot without a display)");
+    }
+    if (!cl.screenshot.empty() && cl.frames <= 0) {
         return fail("--screenshot needs --frames N");
     }
     return cl;

@@ -17,6 +17,8 @@ struct CommandLine {
     bool trace = false;             // log every game-state change with the game time
     std::optional<float> tapPlayAt; // tap play in the lobby at this game time (seconds)
     int viewLevel = 0;              // > 0: open the level viewer on that level
+    int windowWidth = 540;          // logical window size (--window-size WxH)
+    int windowHeight = 960;
 
     /// Parses argv; on a bad flag returns nothing and sets *error.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

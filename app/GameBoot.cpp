@@ -10,6 +10,7 @@
 #include "game/content/LevelScenes.h"
 #include "game/data/GameTables.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/data/Profile.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/GameFSM.h"
 #include "game/flow/GameManager.h"
@@ -23,6 +24,67 @@
 
 namespace {
 
+const char* ModeName(GameMode mode) {
+    return mode == GameMode::HIDE ? "HIDE" : mode == GameMode::SEEK ? "SEEK" : "NONE";
+}
+
+const char* ResultName(LevelResult result) {
+    return result == LevelResult::Win ? "WIN" : result == LevelResult::Lose ? "LOSE" : "NONE";
+}
+
+std::string GameTime() {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", engine::Time::time());
+    return time;
+}
+
+// The last match that ended (level, mode, result and why), for the trace and
+// the summary at the end of a run.
+class MatchLog : public engine::Component {
+public:
+    static inline engine::Ref<MatchLog> Instance;
+    bool trace = false;
+    int level = 0;
+    GameMode mode = GameMode::NONE;
+    LevelResult result = LevelResult::NotDecided;
+    std::string reason;
+
+protected:
+    void Awake() override {
+        Instance = this;
+        subscription = GameManager::OnLevelEnd += [this](LevelResult ended) { Record(ended); };
+    }
+    void OnDestroy() override {
+        GameManager::OnLevelEnd -= subscription;
+        if (Instance == this) {
+            Instance = nullptr;
+        }
+    }
+
+private:
+    // Raised after END_GAME's enter pass (the win's gold is paid) and before a
+    // win moves the stored level on.
+    void Record(LevelResult ended) {
+        const GameManager* gm = GameManager::Instance.get();
+        if (!gm) {
+            return;
+        }
+        const LevelManager* levelManager = gm->CurrentLevelManager();
+        level = gm->CurrentLevel;
+        mode = gm->CurrentGameMode;
+        result = ended;
+        reason = levelManager ? levelManager->ResultReason : "";
+        if (trace) {
+            const Profile* profile = gm->Profile();
+            engine::Log::Info(engine::Format("[trace] {0} result={1} reason={2} gold={3} level={4} mode={5}",
+                                             GameTime(), ResultName(result), reason.empty() ? "none" : reason,
+                                             profile ? profile->GetGold() : 0, level, ModeName(mode)));
+        }
+    }
+
+    engine::Event<LevelResult>::Token subscription{};
+};
+
 // Follows the game-state machine from outside: one log line per state change.
 class GameStateTrace : public engine::Component {
 protected:
@@ -33,15 +95,9 @@ protected:
         }
         gm->GameStateController()->onStateChanged = [](Common::FSM::FSMState* state) {
             const GameManager* manager = GameManager::Instance.get();
-            char time[32];
-            std::snprintf(time, sizeof time, "%.3f", engine::Time::time());
-            const GameMode mode = manager->CurrentGameMode;
-            engine::Log::Info(engine::Format("[trace] {0} {1} level={2} mode={3}", time,
+            engine::Log::Info(engine::Format("[trace] {0} {1} level={2} mode={3}", GameTime(),
                                              ToString(static_cast<GameState>(state->GetId())),
-                                             manager->CurrentLevel,
-                                             mode == GameMode::HIDE   ? "HIDE"
-                                             : mode == GameMode::SEEK ? "SEEK"
-                                                                      : "NONE"));
+                                             manager->CurrentLevel, ModeName(manager->CurrentGameMode)));
         };
     }
 };
@@ -107,6 +163,7 @@ void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
     gm->characterPrefabs = {"Character"};
     gm->fxWinPrefab = "FxWin";
 
+    GameObject::Create("MatchLog", &scene)->AddComponent<MatchLog>()->trace = options.trace;
     if (options.trace) {
         GameObject::Create("GameStateTrace", &scene)->AddComponent<GameStateTrace>();
     }
@@ -142,6 +199,18 @@ void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
         level->characterPositionCount = static_cast<int>(data.characterPositions.size());
     });
     LevelScenes::RegisterAll(world);
+}
+
+std::string RunSummary(int frames) {
+    const GameManager* gm = GameManager::Instance.get();
+    const MatchLog* match = MatchLog::Instance.get();
+    const Profile* profile = gm ? gm->Profile() : nullptr;
+    const bool ended = match && match->result != LevelResult::NotDecided;
+    const int level = ended ? match->level : gm ? gm->CurrentLevel : 0;
+    const GameMode mode = ended ? match->mode : gm ? gm->CurrentGameMode : GameMode::NONE;
+    return engine::Format("level={0} mode={1} result={2} gold={3} keys={4} frames={5}", level, ModeName(mode),
+                          ended ? ResultName(match->result) : "NONE", profile ? profile->GetGold() : 0,
+                          profile ? profile->GetKey() : 0, frames);
 }
 
 void OpenPlayerStore(const std::string& dataDir) {

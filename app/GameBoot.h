@@ -12,7 +12,8 @@ class World;
 
 struct GameBootOptions {
     /// Log every game-state change with the game time, level and mode
-    /// ("[trace] 2.000 SHOW_ROLE level=1 mode=HIDE").
+    /// ("[trace] 2.000 SHOW_ROLE level=1 mode=HIDE"), and each match's end
+    /// ("[trace] 47.017 result=WIN reason=hid-until-time-up gold=150 level=1 mode=HIDE").
     bool trace = false;
     /// Tap the lobby's play button once the game time reaches this many seconds
     /// (the first time the lobby is open from then on).
@@ -24,6 +25,11 @@ struct GameBootOptions {
 
 /// Registers scene 0 and the level scenes; does not load anything.
 void RegisterGameScenes(engine::World& world, const GameBootOptions& options = {});
+
+/// One line about the run so far: the last match that ended (or the level
+/// and mode in play when none has), the gold and keys held and the frames run:
+/// "level=1 mode=HIDE result=WIN gold=150 keys=0 frames=3000".
+std::string RunSummary(int frames);
 
 /// Opens the save database ("save.db" in `dataDir`, or in the user's data
 /// folder when empty) and binds it to PlayerPrefs in the current world, which

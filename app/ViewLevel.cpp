@@ -1,18 +1,18 @@
 #include "app/ViewLevel.h"
 
+#include "app/GameSession.h"
+#include "app/WindowedSystems.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedDriver.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/level/LevelProp.h"
@@ -50,32 +50,37 @@ enum class Pose { Idle, Run, Attack, Tremble, Victory, Die };
 // Drives one showcase character's animators: a pose held, attacks repeated.
 class ShowcaseAnimator : public Component {
 public:
-    CharacterModel model;
-    Animator* alive = nullptr;
-    Animator* dead = nullptr;
+    Ref<Animator> alive; // on the living model
+    Ref<Animator> dead;  // on the corpse model
     Pose pose = Pose::Idle;
     float phase = 0.0f;
 
     void SetPose(Pose p) {
+        Animator* living = alive.get();
+        Animator* corpse = dead.get();
+        if (!living || !corpse) {
+            return;
+        }
         pose = p;
-        alive->SetBool("Run", p == Pose::Run);
+        living->SetBool("Run", p == Pose::Run);
         if (p == Pose::Tremble) {
-            alive->SetTrigger("Tremble");
+            living->SetTrigger("Tremble");
         } else if (p == Pose::Victory) {
-            alive->SetTrigger("Victory");
+            living->SetTrigger("Victory");
         } else if (p == Pose::Die) {
-            model.alive->SetActive(false);
-            model.dead->SetActive(true);
-            dead->Play("Die");
+            living->gameObject()->SetActive(false);
+            corpse->gameObject()->SetActive(true);
+            corpse->Play("Die");
         }
     }
 
 protected:
     void Update() override {
-        if (pose == Pose::Attack) {
+        Animator* living = alive.get();
+        if (pose == Pose::Attack && living) {
             timer -= Time::deltaTime();
             if (timer <= 0.0f) {
-                alive->SetTrigger("Attack");
+                living->SetTrigger("Attack");
                 timer = 1.6f;
             }
         }
@@ -88,16 +93,20 @@ private:
 // A pet's animator: idle, trotting, or a happy hop now and then.
 class PetShow : public Component {
 public:
-    Animator* animator = nullptr;
+    Ref<Animator> animator;
     int mode = 0;
 
 protected:
     void Update() override {
-        animator->SetBool("Run", mode == 1);
+        Animator* a = animator.get();
+        if (!a) {
+            return;
+        }
+        a->SetBool("Run", mode == 1);
         if (mode == 2) {
             timer -= Time::deltaTime();
             if (timer <= 0.0f) {
-                animator->SetTrigger("Action");
+                a->SetTrigger("Action");
                 timer = 1.8f;
             }
         }
@@ -125,9 +134,9 @@ protected:
 // The keyboard-driven character: WASD / arrows as the joystick's two axes.
 class KeyboardMover : public Component {
 public:
-    ShowcaseAnimator* animator = nullptr;
-    CharacterController* controller = nullptr;
-    AudioSource* footsteps = nullptr; // the footstep loop plays while the character runs
+    Ref<ShowcaseAnimator> animator;
+    Ref<CharacterController> controller;
+    Ref<AudioSource> footsteps; // the footstep loop plays while the character runs
     float speed = 5.0f;
     Vector2 scripted{0, 0}; // used when no key is held (a reproducible demo walk)
 
@@ -140,16 +149,20 @@ protected:
         }
         axes = Vector2::ClampMagnitude(axes, 1.0f);
         const bool moving = axes.sqrMagnitude() > 0.01f;
-        animator->alive->SetBool("Run", moving);
-        if (footsteps && moving != footsteps->isPlaying()) {
-            moving ? footsteps->Play() : footsteps->Stop();
+        if (ShowcaseAnimator* show = animator.get(); show && show->alive) {
+            show->alive->SetBool("Run", moving);
         }
-        if (!moving) {
+        AudioSource* steps = footsteps.get();
+        if (steps && moving != steps->isPlaying()) {
+            moving ? steps->Play() : steps->Stop();
+        }
+        CharacterController* mover = controller.get();
+        if (!moving || !mover) {
             return;
         }
         const Vector3 dir{axes.x, 0, axes.y};
         // The capsule mover slides along walls; a little downward push keeps it on the floor.
-        controller->Move(dir * (speed * Time::deltaTime()) + Vector3{0, -2.0f * Time::deltaTime(), 0});
+        mover->Move(dir * (speed * Time::deltaTime()) + Vector3{0, -2.0f * Time::deltaTime(), 0});
         const Quaternion goal = Quaternion::LookRotation(dir);
         transform()->SetRotation(
             Quaternion::RotateTowards(transform()->rotation(), goal, 720.0f * Time::deltaTime()));
@@ -159,15 +172,16 @@ protected:
 // Three-quarter top-down follow: moves towards target + offset at up to 125 m/s, at a fixed height.
 class FollowCamera : public Component {
 public:
-    Transform* target = nullptr;
+    Ref<GameObject> target;
     Vector3 offset{0, 13.0f, -11.5f};
 
 protected:
     void LateUpdate() override {
-        if (!target) {
+        const GameObject* followed = target.get();
+        if (!followed) {
             return;
         }
-        Vector3 p = Vector3::MoveTowards(transform()->position(), target->position() + offset,
+        Vector3 p = Vector3::MoveTowards(transform()->position(), followed->transform()->position() + offset,
                                          125.0f * Time::deltaTime());
         p.y = offset.y;
         transform()->SetPosition(p);
@@ -177,7 +191,7 @@ protected:
 // A seeker's view cone: a fan of 51 rays rebuilt every frame, stopping at obstacles.
 class ViewConeSweep : public Component {
 public:
-    MeshFilter* filter = nullptr;
+    Ref<MeshFilter> filter;
     float fov = 90.0f, distance = 6.0f;
     int rays = 50;
 
@@ -188,11 +202,15 @@ private:
 public:
 protected:
     void Update() override {
+        MeshFilter* cone = filter.get();
+        if (!cone || !cone->mesh) {
+            return;
+        }
         transform()->parent()->SetLocalEulerAngles({0, 150.0f + 35.0f * std::sin(Time::time() * 0.8f), 0});
         std::vector<Vector3> v(static_cast<size_t>(rays) + 2);
         std::vector<Vector2> uv(v.size());
         std::vector<int> tris(static_cast<size_t>(rays) * 3);
-        const Transform* t = filter->transform();
+        const Transform* t = cone->transform();
         const Vector3 origin = t->position() + Vector3{0, 0.4f, 0}; // rays at body height
         const float step = fov / static_cast<float>(rays);
         directions.resize(static_cast<size_t>(rays) + 1);
@@ -213,7 +231,7 @@ protected:
             tris[static_cast<size_t>(i) * 3 + 1] = i + 1;
             tris[static_cast<size_t>(i) * 3 + 2] = i + 2;
         }
-        Mesh& m = *filter->mesh;
+        Mesh& m = *cone->mesh;
         m.SetVertices(std::move(v));
         m.SetUVs(std::move(uv));
         m.SetTriangles(std::move(tris));
@@ -244,17 +262,21 @@ protected:
         }
         for (auto& p : prints) {
             p.left -= Time::deltaTime();
-            p.sprite->SetAlpha(0.7f * std::max(0.0f, p.left / life));
+            if (SpriteRenderer* sprite = p.sprite.get()) {
+                sprite->SetAlpha(0.7f * std::max(0.0f, p.left / life));
+            }
         }
         while (!prints.empty() && prints.front().left <= 0.0f) {
-            Object::Destroy(prints.front().sprite->gameObject());
+            if (SpriteRenderer* sprite = prints.front().sprite.get()) {
+                Object::Destroy(sprite->gameObject());
+            }
             prints.erase(prints.begin());
         }
     }
 
 private:
     struct Print {
-        SpriteRenderer* sprite;
+        Ref<SpriteRenderer> sprite;
         float left;
     };
     std::vector<Print> prints;
@@ -337,23 +359,25 @@ void BuildYard(int level) {
     }
 }
 
-ShowcaseAnimator* MakeCharacter(const std::string& name, Vector3 pos, float yaw, int skin, int hat, Pose pose,
-                                float phase) {
+// A character in a skin and hat, holding a pose; its ShowcaseAnimator sits on the model's root.
+CharacterModel MakeCharacter(const std::string& name, Vector3 pos, float yaw, int skin, int hat, Pose pose,
+                             float phase) {
     CharacterModel model = Art::BuildCharacter(name);
     model.root->transform()->SetPosition(pos);
     model.root->transform()->SetEulerAngles({0, yaw, 0});
     Art::ApplySkin(model, skin);
     Art::ShowHat(model, hat);
     auto* show = model.root->AddComponent<ShowcaseAnimator>();
-    show->model = model;
-    show->alive = model.alive->AddComponent<Animator>();
-    show->alive->SetController(CharacterRig::Alive());
-    show->alive->speed = 0.9f + 0.2f * std::fmod(phase, 1.0f);
-    show->dead = model.dead->AddComponent<Animator>();
-    show->dead->SetController(CharacterRig::Corpse());
+    auto* alive = model.alive->AddComponent<Animator>();
+    alive->SetController(CharacterRig::Alive());
+    alive->speed = 0.9f + 0.2f * std::fmod(phase, 1.0f);
+    auto* dead = model.dead->AddComponent<Animator>();
+    dead->SetController(CharacterRig::Corpse());
+    show->alive = alive;
+    show->dead = dead;
     show->phase = phase;
     show->SetPose(pose);
-    return show;
+    return model;
 }
 
 // Where the showcase may stand: a spot near the wanted one with floor under it and
@@ -410,11 +434,11 @@ private:
 };
 
 // The showcase in the yard's layout, centred on `centre` (the yard's middle or a level's).
-void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Transform** playerOut) {
+void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, GameObject** playerOut) {
     auto at = [&](Vector3 yardPos, float radius = 0.5f) {
         return spots.Near(Vector3{centre.x, 0, centre.z} + yardPos, radius);
     };
-    ShowcaseAnimator* player = MakeCharacter("Player", at(playerOffset), 90, 13, 1, Pose::Idle, 0);
+    const CharacterModel player = MakeCharacter("Player", at(playerOffset), 90, 13, 1, Pose::Idle, 0);
 
     // Every skin, hats in turn, each pose in turn, in rows facing the camera.
     const Pose poses[] = {Pose::Idle, Pose::Run, Pose::Attack, Pose::Tremble, Pose::Victory, Pose::Die};
@@ -434,8 +458,9 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Tran
         pet->transform()->SetLocalScale(Vector3::one() * 1.5f);
         pet->transform()->SetEulerAngles({0, 200, 0});
         auto* show = pet->AddComponent<PetShow>();
-        show->animator = pet->AddComponent<Animator>();
-        show->animator->SetController(PetRig::Controller());
+        auto* petAnimator = pet->AddComponent<Animator>();
+        petAnimator->SetController(PetRig::Controller());
+        show->animator = petAnimator;
         show->mode = i % 3;
     }
     // Every pickup, floating and turning.
@@ -450,49 +475,53 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Tran
         f->baseY = 0.7f;
     }
     // A seeker sweeping its view cone, with the suspicion marks of two others.
-    ShowcaseAnimator* seeker = MakeCharacter("Seeker", at({2.5f, 0.5f, 7.0f}), 180, 1, 2, Pose::Idle, 0);
-    seeker->model.fovMeshFilter->gameObject()->SetActive(true);
-    auto* sweep = seeker->model.fovMeshFilter->gameObject()->AddComponent<ViewConeSweep>();
-    sweep->filter = seeker->model.fovMeshFilter.get();
-    ShowcaseAnimator* wary = MakeCharacter("Wary", at({-7.5f, 0.5f, 1.5f}), 120, 9, 3, Pose::Idle, 0.5f);
-    wary->model.suspicion->gameObject()->SetActive(true);
+    const CharacterModel seeker = MakeCharacter("Seeker", at({2.5f, 0.5f, 7.0f}), 180, 1, 2, Pose::Idle, 0);
+    seeker.fovMeshFilter->gameObject()->SetActive(true);
+    auto* sweep = seeker.fovMeshFilter->gameObject()->AddComponent<ViewConeSweep>();
+    sweep->filter = seeker.fovMeshFilter;
+    const CharacterModel wary = MakeCharacter("Wary", at({-7.5f, 0.5f, 1.5f}), 120, 9, 3, Pose::Idle, 0.5f);
+    wary.suspicion->gameObject()->SetActive(true);
     // An invisible player's outline look, hat included; tongue and shadow hidden.
-    ShowcaseAnimator* ghost = MakeCharacter("Invisible", at({-1.0f, 0.5f, 6.6f}), 160, 4, 4, Pose::Run, 0.1f);
-    ghost->model.body->materials = Art::BodyOutlineMaterials();
-    ghost->model.hats[4]->GetComponent<MeshRenderer>()->materials = Art::HatOutlineMaterials();
-    ghost->model.tongue->SetActive(false);
-    ghost->model.shadow->SetActive(false);
+    const CharacterModel ghost =
+        MakeCharacter("Invisible", at({-1.0f, 0.5f, 6.6f}), 160, 4, 4, Pose::Run, 0.1f);
+    ghost.body->materials = Art::BodyOutlineMaterials();
+    ghost.hats[4]->GetComponent<MeshRenderer>()->materials = Art::HatOutlineMaterials();
+    ghost.tongue->SetActive(false);
+    ghost.shadow->SetActive(false);
     const Vector3 alertAt = at({7.5f, 0.5f, -1.0f});
-    ShowcaseAnimator* alert = MakeCharacter("Alert", alertAt, 240, 16, -1, Pose::Run, 0.2f);
-    alert->model.suspicion->sprite = Art::SuspicionTexture(true);
-    alert->model.suspicion->gameObject()->SetActive(true);
-    alert->model.overSpeedFX->SetActive(true);
+    const CharacterModel alert = MakeCharacter("Alert", alertAt, 240, 16, -1, Pose::Run, 0.2f);
+    alert.suspicion->sprite = Art::SuspicionTexture(true);
+    alert.suspicion->gameObject()->SetActive(true);
+    alert.overSpeedFX->SetActive(true);
     GameObject* puff = Art::BuildSmokePuff();
     puff->transform()->SetPosition(alertAt + Vector3{0, -0.35f, 0.8f});
 
     // The player: skin 13, the crown, a puppy, leaving footprints.
-    auto* mover = player->gameObject()->AddComponent<KeyboardMover>();
-    mover->animator = player;
-    player->gameObject()->layer = Layers::Character;
-    mover->controller = player->gameObject()->AddComponent<CharacterController>();
-    mover->controller->radius = 0.42f;
-    mover->controller->height = 1.0f;
-    mover->controller->center = Vector3::zero();
+    auto* mover = player.root->AddComponent<KeyboardMover>();
+    mover->animator = player.root->GetComponent<ShowcaseAnimator>();
+    player.root->layer = Layers::Character;
+    auto* controller = player.root->AddComponent<CharacterController>();
+    controller->radius = 0.42f;
+    controller->height = 1.0f;
+    controller->center = Vector3::zero();
+    mover->controller = controller;
     mover->scripted = {1.0f, 0.12f};
-    mover->footsteps = player->gameObject()->AddComponent<AudioSource>();
-    mover->footsteps->clip = AudioClip::Load("AudioFootStep");
-    mover->footsteps->loop = true;
-    mover->footsteps->volume = 0.6f;
-    player->gameObject()->AddComponent<FootprintTrail>();
+    auto* footsteps = player.root->AddComponent<AudioSource>();
+    footsteps->clip = AudioClip::Load("AudioFootStep");
+    footsteps->loop = true;
+    footsteps->volume = 0.6f;
+    mover->footsteps = footsteps;
+    player.root->AddComponent<FootprintTrail>();
     GameObject* pet = Art::BuildPet(0);
     auto* petShow = pet->AddComponent<PetShow>();
-    petShow->animator = pet->AddComponent<Animator>();
-    petShow->animator->SetController(PetRig::Controller());
+    auto* petAnimator = pet->AddComponent<Animator>();
+    petAnimator->SetController(PetRig::Controller());
+    petShow->animator = petAnimator;
     petShow->mode = 1;
-    pet->transform()->SetParent(player->transform(), false);
+    pet->transform()->SetParent(player.root->transform(), false);
     pet->transform()->SetLocalPosition({-0.9f, -0.5f, -0.9f});
     pet->transform()->SetLocalScale(Vector3::one() * 1.5f);
-    *playerOut = player->transform();
+    *playerOut = player.root.get();
 }
 
 Art::PickupKind PickupArtFor(const std::string& kind) {
@@ -577,9 +606,13 @@ Text* Label(Transform* parent, const std::string& text, Vector2 anchor, Vector2 
 // Every button of the HUD answers a tap with the click sound.
 void AddClickSound(Button* button) {
     static AudioClipPtr click = AudioClip::Load("AudioClickBtn");
-    // A 2D source on the button itself: it goes with the button, so the call never outlives it.
-    AudioSource* source = button->gameObject()->AddComponent<AudioSource>();
-    button->onClick.Subscribe([source] { source->PlayOneShot(click); });
+    // A 2D source on the button itself, so it goes with the button.
+    const Ref<AudioSource> source = button->gameObject()->AddComponent<AudioSource>();
+    button->onClick.Subscribe([source] {
+        if (AudioSource* s = source.get()) {
+            s->PlayOneShot(click);
+        }
+    });
 }
 
 void BuildHud(int level) {
@@ -627,19 +660,21 @@ int RunViewLevel(int level, const ViewOptions& options) {
         return 3;
     }
     std::string error;
-    auto window = Window::Open({"Hide and Seek - level viewer", 540, 960, false, false}, &error);
-    if (!window) {
+    GameSession session;
+    if (!session.OpenWindow({"Hide and Seek - level viewer", options.width, options.height, false, false},
+                            &error)) {
         std::fprintf(stderr, "hideandseek: %s\n", error.c_str());
         return 3;
     }
-    AudioService::SetPreferredOutput(AudioOutput::Speakers);
-    World world;
+    Window& window = *session.window();
+    PrepareWindowedAudio();
+    World& world = session.CreateWorld();
     // Sun, camera and HUD; the showcase around the player's start.
     auto dress = [level](Vector3 centre, SpotFinder spots, Color sky) {
         GameObject* sun = GameObject::Create("Sun");
         sun->transform()->SetEulerAngles({55, -35, 0});
         sun->AddComponent<Light>();
-        Transform* player = nullptr;
+        GameObject* player = nullptr;
         BuildShowcase(centre, spots.useLevel ? Vector3{-3.0f, 0.5f, -7.5f} : Vector3{-6.0f, 0.5f, -9.0f},
                       spots, &player);
         GameObject* cam = GameObject::Create("Main Camera");
@@ -649,7 +684,7 @@ int RunViewLevel(int level, const ViewOptions& options) {
         c->backgroundColor = sky;
         auto* follow = cam->AddComponent<FollowCamera>();
         follow->target = player;
-        cam->transform()->SetPosition(player->position() + follow->offset);
+        cam->transform()->SetPosition(player->transform()->position() + follow->offset);
         cam->transform()->SetEulerAngles({46, 0, 0});
         cam->AddComponent<AudioListener>();
         auto* music = cam->AddComponent<AudioSource>();
@@ -711,11 +746,9 @@ int RunViewLevel(int level, const ViewOptions& options) {
                                   }});
     }
     world.LoadScene(sceneIndex);
-    Renderer& renderer = Renderer::Attach(world, *window);
-    UiRenderer::Attach(world, *window);
-    Input::Attach(world, *window);
+    Renderer& renderer = AttachWindowedSystems(world, window);
     int maxDrawCalls = 0, maxTriangles = 0;
-    WindowedDriver driver(world, *window);
+    WindowedDriver driver(world, window);
     driver.fixedFrameTime = options.frameTime;
     driver.afterFrame = [&] {
         maxDrawCalls =
@@ -729,5 +762,5 @@ int RunViewLevel(int level, const ViewOptions& options) {
                 level, frames, last.drawCalls, UiRenderer::lastDrawCalls(), maxDrawCalls, last.triangles,
                 maxTriangles, last.instances);
     std::fflush(stdout);
-    return Log::ErrorCount() == 0 ? 0 : 1;
+    return driver.screenshotFailed() || Log::ErrorCount() > 0 ? 1 : 0;
 }

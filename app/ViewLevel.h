@@ -8,6 +8,8 @@ struct ViewOptions {
     int frames = 0;         // 0: until the window closes
     std::string screenshot; // PNG of the last frame (needs frames)
     float frameTime = 0.0f; // > 0: fixed step instead of the clock (reproducible runs)
+    int width = 540;        // logical window size
+    int height = 960;
 };
 
 /// Runs the viewer in a window; prints the render counters when it ends. Returns the exit code.

@@ -1,15 +1,13 @@
 #include "app/WindowedGame.h"
 
-#include "engine/audio/AudioService.h"
+#include "app/WindowedSystems.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/level/LevelProp.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
-#include "engine/ui/UiRenderer.h"
 #include "game/flow/CameraController.h"
 
 #include <cmath>
@@ -25,7 +23,7 @@ public:
 
 protected:
     void LateUpdate() override {
-        Vector3 goal = FrameLevel();
+        Vector3 goal = LevelView();
         if (CameraController* c = controller.get(); c && c->isFollow && c->Target()) {
             goal = c->Target()->position() + Vector3{0.0f, 14.0f, -9.5f};
         }
@@ -36,7 +34,19 @@ protected:
     }
 
 private:
-    Vector3 FrameLevel() {
+    // The level's view is worked out once per level scene, not every frame.
+    Vector3 LevelView() {
+        World& world = World::Current();
+        const int level = world.sceneCount() > 1 ? world.GetSceneAt(1)->buildIndex() : 0;
+        if (level != framedLevel) {
+            bool framed = false;
+            levelView = FrameLevel(&framed);
+            framedLevel = framed ? level : -1; // not built yet: look again next frame
+        }
+        return levelView;
+    }
+
+    Vector3 FrameLevel(bool* framed) {
         Vector3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
         bool any = false;
         for (LevelProp* p : FindObjectsOfType<LevelProp>()) {
@@ -49,6 +59,7 @@ private:
             hi = Vector3::Max(hi, c + half);
             any = true;
         }
+        *framed = any;
         if (!any) {
             return {0.0f, 24.0f, -16.0f};
         }
@@ -58,18 +69,15 @@ private:
         const Vector3 back = Quaternion::Euler(55.0f, 0.0f, 0.0f) * Vector3::back();
         return centre + back * distance;
     }
+
+    int framedLevel = -1;
+    Vector3 levelView{0.0f, 24.0f, -16.0f};
 };
 } // namespace
 
-void PrepareWindowedAudio() {
-    AudioService::SetPreferredOutput(AudioOutput::Speakers);
-}
-
 void AttachWindowedGame(World& world, Window& window) {
     world.deterministicLoads = false; // the window keeps drawing while a level's mesh builds
-    Renderer::Attach(world, window);
-    UiRenderer::Attach(world, window);
-    Input::Attach(world, window);
+    AttachWindowedSystems(world, window);
 
     GameObject* cameraObject = world.Find("Main Camera");
     if (!cameraObject) {

@@ -6,9 +6,7 @@ class Window;
 class World;
 } // namespace engine
 
-/// Asks for the real audio output; call before the world is made.
-void PrepareWindowedAudio();
-/// Attaches the 3D and UI renderers and window input, and gives the boot
+/// Attaches the windowed systems (AttachWindowedSystems) and gives the boot
 /// scene's "Main Camera" a lens that frames the loaded level (following the
 /// camera controller's target once it has one).
 void AttachWindowedGame(engine::World& world, engine::Window& window);

@@ -9,6 +9,7 @@ int WindowedDriver::Run(int frames, const std::string& screenshotPath) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     int run = 0;
+    bool saved = false;
     while (!quit && (frames <= 0 || run < frames)) {
         if (!window.PumpEvents()) {
             break;
@@ -28,10 +29,11 @@ int WindowedDriver::Run(int frames, const std::string& screenshotPath) {
             afterFrame();
         }
         if (!screenshotPath.empty() && frames > 0 && run == frames) {
-            window.SaveScreenshot(screenshotPath);
+            saved = window.SaveScreenshot(screenshotPath);
         }
         window.SwapBuffers();
     }
+    failedScreenshot = !screenshotPath.empty() && !saved;
     return run;
 }
 

@@ -14,8 +14,12 @@ public:
     WindowedDriver(World& world, Window& window) : world(world), window(window) {}
 
     /// Runs until the window closes, or `frames` frames when > 0. With a
-    /// screenshot path, the last frame is saved as PNG before it is presented.
+    /// screenshot path, the last frame is saved as PNG before it is presented
+    /// (see screenshotFailed).
     int Run(int frames, const std::string& screenshotPath = {});
+    /// True once a screenshot was asked for and could not be written, or the
+    /// run ended before its last frame.
+    bool screenshotFailed() const { return failedScreenshot; }
     /// Fixed frame time instead of the wall clock (reproducible screenshots); 0 = wall clock.
     float fixedFrameTime = 0.0f;
     std::function<void()> afterFrame;
@@ -25,6 +29,7 @@ private:
     World& world;
     Window& window;
     bool quit = false;
+    bool failedScreenshot = false;
 };
 
 } // namespace engine

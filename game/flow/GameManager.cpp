@@ -166,11 +166,13 @@ engine::Coroutine GameManager::EndLevelSequence() {
     OnLevelEnd.Invoke(result);
     if (result == LevelResult::Win) {
         CurrentLevel = GetNextLevel();
-        DataLevel& record = playerDataManager->GetDataLevel();
-        record.SetLevel(CurrentLevel);
-        record.SetDisplayLevel(record.NextDisplayLevel());
-        record.SetIsKeyCollected(false);
-        playerDataManager->SetDataLevel(record);
+        if (::PlayerDataManager* data = StoredData("the won level")) {
+            DataLevel& record = data->GetDataLevel();
+            record.SetLevel(CurrentLevel);
+            record.SetDisplayLevel(record.NextDisplayLevel());
+            record.SetIsKeyCollected(false);
+            data->SetDataLevel(record);
+        }
     }
 }
 
@@ -179,23 +181,43 @@ int GameManager::GetNextLevel() {
     if (sceneCount < 2) {
         return CurrentLevel; // no level scenes to choose from
     }
-    if (playerDataManager->GetMaxLevelReached() < sceneCount - 1) {
-        return CurrentLevel + 1;
+    ::PlayerDataManager* data = playerDataManager.get();
+    if (!data) {
+        engine::Log::Error("GameManager has no PlayerDataManager; the next level is the following scene");
+    }
+    if (!data || data->GetMaxLevelReached() < sceneCount - 1) {
+        return std::clamp(CurrentLevel + 1, 1, sceneCount - 1);
     }
     // Every level was reached: draw from [low, sceneCount), where low is
     // loopLevelMin kept inside the level scenes so every draw names one.
     const int low = std::clamp(loopLevelMin, 1, sceneCount - 1);
+    const auto excluded = [this](int level) {
+        return std::find(loopExceptionLevels.begin(), loopExceptionLevels.end(), level) !=
+               loopExceptionLevels.end();
+    };
     int draw = low;
     for (int attempt = 0; attempt < 10; ++attempt) {
         draw = engine::Random::Range(low, sceneCount);
-        if (std::find(loopExceptionLevels.begin(), loopExceptionLevels.end(), draw) ==
-            loopExceptionLevels.end()) {
+        if (!excluded(draw)) {
             return draw;
         }
     }
-    // Every draw was excluded: the level after the last draw, wrapped into the
-    // drawing range so it is always a level scene.
-    return draw + 1 < sceneCount ? draw + 1 : low;
+    // Every draw was excluded: the first level after the last draw that is not,
+    // searching the drawing range (wrapping), then the levels below it.
+    const int span = sceneCount - low;
+    for (int k = 1; k <= span; ++k) {
+        const int level = low + (draw - low + k) % span;
+        if (!excluded(level)) {
+            return level;
+        }
+    }
+    for (int level = low - 1; level >= 1; --level) {
+        if (!excluded(level)) {
+            return level;
+        }
+    }
+    engine::Log::Warning("Every level is excluded from the loop; replaying the lowest loop level");
+    return low;
 }
 
 void GameManager::Revive() {
@@ -226,17 +248,31 @@ void GameManager::Resume() {
 }
 
 void GameManager::ToggleMusic(bool isOn) {
-    playerDataManager->SetMusicSetting(isOn);
+    if (::PlayerDataManager* data = StoredData("the music setting")) {
+        data->SetMusicSetting(isOn);
+    }
 }
 
 void GameManager::ToggleSound(bool isOn) {
-    playerDataManager->SetSoundSetting(isOn);
+    if (::PlayerDataManager* data = StoredData("the sound setting")) {
+        data->SetSoundSetting(isOn);
+    }
 }
 
 void GameManager::OnKeyCollected() {
-    DataLevel& record = playerDataManager->GetDataLevel();
-    record.SetIsKeyCollected(true);
-    playerDataManager->SetDataLevel(record);
+    if (::PlayerDataManager* data = StoredData("the collected key")) {
+        DataLevel& record = data->GetDataLevel();
+        record.SetIsKeyCollected(true);
+        data->SetDataLevel(record);
+    }
+}
+
+::PlayerDataManager* GameManager::StoredData(const char* what) const {
+    ::PlayerDataManager* data = playerDataManager.get();
+    if (!data) {
+        engine::Log::Error(engine::Format("GameManager has no PlayerDataManager; {0} is not stored", what));
+    }
+    return data;
 }
 
 void GameManager::LoadBannerAds() {
@@ -282,17 +318,17 @@ void GameManager::SpawnEffWin(engine::Transform* transPlayer) {
     }
     const engine::Vector3 p = transPlayer->position();
     const engine::Vector3 at{p.x, p.y + 8.0f, p.z + 8.0f};
-    if (!objFxWin) {
-        engine::GameObject* fx = engine::World::Current().Instantiate(fxWinPrefab);
+    if (engine::GameObject* fx = objFxWin.get()) {
+        fx->SetActive(false);
+        fx->transform()->SetPosition(at);
+        fx->SetActive(true);
+    } else {
+        fx = engine::World::Current().Instantiate(fxWinPrefab);
         if (!fx) {
             return;
         }
         fx->transform()->SetPosition(at);
         fx->transform()->SetRotation(engine::Quaternion{});
         objFxWin = fx;
-    } else {
-        objFxWin->SetActive(false);
-        objFxWin->transform()->SetPosition(at);
-        objFxWin->SetActive(true);
     }
 }

@@ -123,6 +123,8 @@ private:
     engine::Coroutine WaitForLevelLoad(engine::AsyncOperation load);
     engine::Coroutine EndLevelSequence();
     bool AnySeekerAttacking() const;
+    /// The player data, or nullptr with an error naming what could not be stored.
+    ::PlayerDataManager* StoredData(const char* what) const;
 
     engine::Ref<LevelManager> currentLevelManager;
     std::unique_ptr<CharactersContainer> characterPool;

@@ -44,6 +44,7 @@ void LevelManager::StartLevel() {
         AddCharacter(c);
     }
     Result = LevelResult::NotDecided;
+    ResultReason = "";
 }
 
 void LevelManager::UpdateTimeRemainToPlay() {
@@ -53,14 +54,16 @@ void LevelManager::UpdateTimeRemainToPlay() {
     timeRemainToPlay -= engine::Time::deltaTime();
     GameManager* gm = GameManager::Instance.get();
     if (player && !player->IsAlive()) {
-        EndGame(LevelResult::Lose);
+        EndGame(LevelResult::Lose, "player-caught");
     } else if (timeRemainToPlay <= 0.0f) {
-        EndGame(gm && gm->CurrentGameMode == GameMode::SEEK ? LevelResult::Lose : LevelResult::Win);
+        const bool seeking = gm && gm->CurrentGameMode == GameMode::SEEK;
+        EndGame(seeking ? LevelResult::Lose : LevelResult::Win, seeking ? "time-up" : "hid-until-time-up");
     }
 }
 
-void LevelManager::EndGame(LevelResult levelResult) {
+void LevelManager::EndGame(LevelResult levelResult, const char* reason) {
     Result = levelResult;
+    ResultReason = reason ? reason : "";
     if (GameManager* gm = GameManager::Instance.get()) {
         gm->EndCurrentLevel();
     }
@@ -74,4 +77,5 @@ void LevelManager::Revive() {
         player->alive = true;
     }
     Result = LevelResult::NotDecided;
+    ResultReason = "";
 }

@@ -29,10 +29,12 @@ public:
     float TimeRemainToPlay() const { return timeRemainToPlay; }
     bool IsSpecialLevel() const { return characterPositionCount == 1; }
     LevelResult Result = LevelResult::NotDecided;
+    /// Why the result was decided, as one word for logs ("time-up", "player-caught"); empty while undecided.
+    const char* ResultReason = "";
 
     void StartLevel();
     void UpdateTimeRemainToPlay();
-    void EndGame(LevelResult levelResult);
+    void EndGame(LevelResult levelResult, const char* reason = "ended");
     void Revive();
 
     /// Places a character in the level's lists (tests); the player is recognised by its Manual flag.

@@ -12,6 +12,12 @@ TEST(CommandLine, ParsesTheDocumentedFlags) {
     EXPECT_EQ(cl->frames, 600);
     EXPECT_EQ(cl->seed, 7u);
     EXPECT_EQ(cl->dataDir, "/tmp/x");
+    EXPECT_EQ(cl->windowWidth, 540);
+    EXPECT_EQ(cl->windowHeight, 960);
+    cl = CommandLine::Parse({"--window-size", "1080x1920"}, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->windowWidth, 1080);
+    EXPECT_EQ(cl->windowHeight, 1920);
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
@@ -25,6 +31,15 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
         {{"--seed", "abc"}, "--seed"},
         {{"--frame-time", "0"}, "--frame-time"},
         {{"--screenshot", "a.png"}, "--frames"},
+        {{"--headless", "--frames", "5", "--screenshot", "a.png"}, "--headless"},
+        {{"--screenshot", "a.png", "--frames", "5", "--headless"}, "--headless"},
+        {{"--window-size"}, "--window-size"},
+        {{"--window-size", "540"}, "--window-size"},
+        {{"--window-size", "540x"}, "--window-size"},
+        {{"--window-size", "x960"}, "--window-size"},
+        {{"--window-size", "10x960"}, "--window-size"},
+        {{"--window-size", "540x99999"}, "--window-size"},
+        {{"--window-size", "-540x960"}, "--window-size"},
         {{"--bogus"}, "--bogus"},
     };
     for (const auto& c : cases) {
@@ -38,7 +53,7 @@ TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = CommandLine::Usage();
     for (const char* flag :
          {"--help", "--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot",
-          "--validate-levels", "--view-level", "--trace", "--tap-play-at"}) {
+          "--validate-levels", "--view-level", "--trace", "--tap-play-at", "--window-size"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

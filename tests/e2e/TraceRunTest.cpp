@@ -1,7 +1,8 @@
 // Runs the headless game with --trace and follows its state walk from outside:
 // boot, the stored level's lobby, a scripted tap on play, then the role reveal,
-// the countdown and the match with their timings; a second run on the same
-// save folder starts at the level the first run stored.
+// the countdown and the match with their timings, the match's result and the
+// run's closing summary; a second run on the same save folder starts at the
+// level the first run stored.
 #include "game/content/LevelScenes.h"
 
 #include <cstdio>
@@ -77,12 +78,35 @@ TEST(TraceRun, TheHeadlessGameWalksFromTheLobbyIntoPlayWithItsTimings) {
     const double playTime = t[1].mode == "HIDE" ? level1->timeToPlayHiderMode : level1->timeToPlaySeekerMode;
     EXPECT_NEAR(t[4].time - t[3].time, playTime, 2 * frame);
     // A win (hide mode, time survived) stores the next level; a loss stores nothing new.
-    const int storedLevel = t[1].mode == "HIDE" ? 2 : 1;
+    const bool hide = t[1].mode == "HIDE";
+    const int storedLevel = hide ? 2 : 1;
+    // The end of the match says how it ended and what the player holds; so does the run's last line.
+    const std::string result = hide ? "WIN" : "LOSE";
+    const std::string reason = hide ? "hid-until-time-up" : "time-up";
+    const std::string gold = hide ? "100" : "0";
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        first.output, m,
+        std::regex(R"(\[trace\] ([0-9.]+) result=(\w+) reason=([\w-]+) gold=(-?\d+) level=1 mode=)" +
+                   t[1].mode)))
+        << first.output;
+    EXPECT_NEAR(std::stod(m[1]), t[4].time, 1e-6);
+    EXPECT_EQ(m[2], result);
+    EXPECT_EQ(m[3], reason);
+    EXPECT_EQ(m[4], gold);
+    const std::string summary =
+        "level=1 mode=" + t[1].mode + " result=" + result + " gold=" + gold + " keys=0 frames=3000";
+    EXPECT_NE(first.output.find(summary), std::string::npos) << first.output;
 
     const GameRun second = RunGame("--headless --trace --frames 30 --data-dir " + save.string());
     ASSERT_EQ(second.exitCode, 0) << second.output;
     ASSERT_FALSE(second.trace.empty()) << second.output;
     EXPECT_EQ(second.trace[0].state, "LOBBY");
     EXPECT_EQ(second.trace[0].level, storedLevel);
+    // No match ended in this run: the summary names the level waiting in the lobby.
+    EXPECT_NE(second.output.find("level=" + std::to_string(storedLevel) +
+                                 " mode=NONE result=NONE gold=" + gold + " keys=0 frames=30"),
+              std::string::npos)
+        << second.output;
     std::filesystem::remove_all(save);
 }

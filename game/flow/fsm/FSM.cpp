@@ -2,8 +2,6 @@
 
 #include "engine/core/Log.h"
 
-#include <cassert>
-
 namespace Common::FSM {
 
 FSMState* FSM::AddState(int id) {
@@ -27,7 +25,10 @@ void FSM::Start(int stateId) {
 }
 
 void FSM::ChangeToState(FSMState* state) {
-    assert(state && state->GetOwner() == this);
+    if (!state || state->GetOwner() != this) {
+        engine::Log::Error("The FSM " + name + " cannot change to a state it does not own");
+        return;
+    }
     if (currentState) {
         // Made afresh: it belongs to this one exit, of the state being left.
         const StateActionProcessor exitProcessor = [](FSMAction& action) { action.OnExit(); };
@@ -44,8 +45,11 @@ void FSM::ChangeToState(FSMState* state) {
 }
 
 void FSM::SendEvent(int eventId) {
-    assert(currentState);
-    FSMState* destination = currentState ? currentState->GetTransition(eventId) : nullptr;
+    if (!currentState) {
+        engine::Log::Error(engine::Format("The FSM {0} has no current state for event {1}", name, eventId));
+        return;
+    }
+    FSMState* destination = currentState->GetTransition(eventId);
     if (!destination) {
         engine::Log::Warning("The current state has no transition for event " + std::to_string(eventId));
         return;
@@ -58,8 +62,11 @@ FSMState* FSM::ResolveTransition(int eventId) const {
 }
 
 int FSM::GetCurrentState() const {
-    assert(currentState);
-    return currentState ? currentState->GetId() : -1;
+    if (!currentState) {
+        engine::Log::Error("The FSM " + name + " has no current state");
+        return kNoState;
+    }
+    return currentState->GetId();
 }
 
 void FSM::Update() {

@@ -31,13 +31,16 @@ public:
     void Start(int stateId);
     /// Exit pass on the current state (if any), then `state` becomes current and
     /// its enter pass runs. Changing to the current state exits and re-enters it.
+    /// A null state or one of another machine logs an error and changes nothing.
     void ChangeToState(FSMState* state);
-    /// Follows the current state's transition for the event, or logs a warning.
+    /// Follows the current state's transition for the event, or logs a warning
+    /// (an error with no current state); nothing changes then.
     void SendEvent(int eventId);
     /// The current state's destination for the event, or nullptr.
     FSMState* ResolveTransition(int eventId) const;
-    /// The current state's id. Requires a current state.
+    /// The current state's id; with no current state, logs an error and gives kNoState.
     int GetCurrentState() const;
+    static constexpr int kNoState = -1;
     /// Per-frame pass; nothing before the first state change.
     void Update();
     /// Per-physics-step pass; nothing before the first state change.

@@ -157,6 +157,14 @@ TEST(FSM, FailuresAreLoggedAndChangeNothing) {
          "state 1 already contains transition for 5"},
         {"same action twice", [](Machine& m) { m.a->AddAction(&m.a2); }, LogLevel::Warning,
          "This state already contains RecordingAction"},
+        {"change to no state", [](Machine& m) { m.fsm.ChangeToState(nullptr); }, LogLevel::Error,
+         "cannot change to a state it does not own"},
+        {"change to another machine's state",
+         [](Machine& m) {
+             Machine other;
+             m.fsm.ChangeToState(other.a);
+         },
+         LogLevel::Error, "cannot change to a state it does not own"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +181,18 @@ TEST(FSM, FailuresAreLoggedAndChangeNothing) {
         EXPECT_EQ(m.a->GetActions().size(), 3u);
         EXPECT_TRUE(m.journal.empty());
     }
+}
+
+TEST(FSM, WithNoCurrentStateEventsAndQueriesLogAnErrorAndChangeNothing) {
+    Machine m;
+    m.a->AddTransition(5, m.b);
+    LogCapture log;
+    m.fsm.SendEvent(5);
+    EXPECT_EQ(m.fsm.currentState, nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "has no current state for event 5"));
+    EXPECT_EQ(m.fsm.GetCurrentState(), FSM::kNoState);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The FSM Test FSM has no current state"));
+    EXPECT_TRUE(m.journal.empty());
 }
 
 TEST(FSM, AnActionMadeForAnotherStateIsAddedWithAWarningAndNotified) {

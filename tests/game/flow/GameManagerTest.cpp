@@ -41,9 +41,12 @@ TEST(GameManager, NextLevelFollowsOnUntilEveryLevelWasReachedThenDrawsAValidLeve
         {"not every level reached", 4, 5, {}, {2}},
         {"every level reached", 5, 2, {}, {2, 3, 4, 5}},
         {"exceptions avoided", 5, 2, {2, 4}, {3, 5}},
-        // Ten excluded draws: the last draw + 1, wrapped into the range (never scene 6).
-        {"whole range excluded", 5, 5, {5}, {5}},
-        {"whole range of three excluded", 5, 3, {3, 4, 5}, {3, 4, 5}},
+        // Most draws excluded: the next level that is not, wrapped inside the range.
+        {"all but one of the range excluded", 5, 2, {2, 3, 5}, {4}},
+        // Nothing left in the range: the nearest level below it that is not excluded.
+        {"whole range excluded", 5, 5, {5}, {4}},
+        {"whole range of three excluded", 5, 3, {3, 4, 5}, {2}},
+        {"every level excluded", 5, 3, {1, 2, 3, 4, 5}, {3}},
         {"lowest loop level beyond the scenes", 5, 9, {}, {5}},
         {"highest level at the top of the int range", INT_MAX, 3, {}, {3, 4, 5}},
     };
@@ -297,5 +300,30 @@ TEST(GameManager, LoadingALevelThatIsNotInTheBuildChangesNothing) {
         EXPECT_EQ(game.world.sceneCount(), 2);
         EXPECT_EQ(game.state(), GameState::LOBBY);
         EXPECT_EQ(engine::PlayerPrefs::GetString("DataLevel"), stored);
+    }
+}
+
+TEST(GameManager, WithThePlayerDataGoneStoringCallsReportItAndGoOn) {
+    struct Case {
+        const char* name;
+        std::function<void(BootedGame&)> act;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"music setting", [](BootedGame& g) { g.gm().ToggleMusic(false); },
+         "the music setting is not stored"},
+        {"sound setting", [](BootedGame& g) { g.gm().ToggleSound(false); },
+         "the sound setting is not stored"},
+        {"key collected", [](BootedGame& g) { g.gm().OnKeyCollected(); }, "the collected key is not stored"},
+        {"next level", [](BootedGame& g) { EXPECT_EQ(g.gm().GetNextLevel(), 2); },
+         "has no PlayerDataManager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BootedGame game;
+        engine::Object::DestroyImmediate(game.gm().PlayerDataManager()->gameObject());
+        engine::LogCapture log;
+        c.act(game);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
     }
 }
