@@ -139,7 +139,7 @@ struct Fan {
 };
 
 std::vector<Fan> MakeFans(PhysicsLevel& level) {
-    btCollisionWorld& bullet = PhysicsWorld::Get().bulletWorld();
+    btCollisionWorld& bullet = World::Current().Service<PhysicsWorld>().bulletWorld();
     std::vector<Fan> fans(64);
     for (size_t f = 0; f < fans.size(); ++f) {
         CapsuleCollider* c = level.characters[f % level.characters.size()];
@@ -215,7 +215,7 @@ BENCHMARK(BM_RayFanSingleRaycasts);
 void BM_RayFanBullet(benchmark::State& state) {
     PhysicsLevel level;
     const auto fans = MakeFans(level);
-    btCollisionWorld& bullet = PhysicsWorld::Get().bulletWorld();
+    btCollisionWorld& bullet = World::Current().Service<PhysicsWorld>().bulletWorld();
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(BulletFan(bullet, fans[i++ % fans.size()]));
@@ -228,7 +228,7 @@ BENCHMARK(BM_RayFanBullet);
 void BM_RayFanRatio(benchmark::State& state) {
     PhysicsLevel level;
     const auto fans = MakeFans(level);
-    btCollisionWorld& bullet = PhysicsWorld::Get().bulletWorld();
+    btCollisionWorld& bullet = World::Current().Service<PhysicsWorld>().bulletWorld();
     using Clock = std::chrono::steady_clock;
     double ours = 0.0, theirs = 0.0;
     size_t i = 0;
@@ -322,7 +322,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
         a->SetObstacleAvoidanceType(ObstacleAvoidanceType::None);
         agents.push_back(a);
     }
-    NavigationWorld& nav = NavigationWorld::Get();
+    NavigationWorld& nav = World::Current().Service<NavigationWorld>();
     SteadySteps(state, [&] {
         // The patrollers' rule: a new random goal when nearly there.
         for (NavMeshAgent* a : agents) {

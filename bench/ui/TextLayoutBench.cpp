@@ -36,7 +36,7 @@ struct Screen {
     World world;
     std::vector<Text*> labels;
     explicit Screen(const std::shared_ptr<Font>& font) {
-        EventSystem::Get().SetScreenSize({1080, 1920});
+        World::Current().Service<EventSystem>().SetScreenSize({1080, 1920});
         Canvas* canvas = Canvas::Create("Canvas");
         for (int i = 0; i < kLabels; ++i) {
             auto* t = CreateUiObject("Label", canvas->transform(), {500, 60})->AddComponent<Text>();
@@ -116,11 +116,11 @@ void BM_UiFrameMeshOfTheScreen(benchmark::State& state) {
     auto font = LoadFont();
     Screen screen(font);
     UiMeshBuilder mesh;
-    mesh.Build(EventSystem::Get());
+    mesh.Build(World::Current().Service<EventSystem>());
     Text* changing = screen.labels[0];
     for (auto _ : state) {
         changing->color.a = changing->color.a == 1.0f ? 0.9f : 1.0f;
-        benchmark::DoNotOptimize(mesh.Build(EventSystem::Get()));
+        benchmark::DoNotOptimize(mesh.Build(World::Current().Service<EventSystem>()));
     }
     state.counters["vertices"] = static_cast<double>(mesh.vertices().size());
     state.counters["rebuilds_per_frame"] =
@@ -132,12 +132,12 @@ void BM_UiSteadyFrame(benchmark::State& state) {
     auto font = LoadFont();
     Screen screen(font);
     UiMeshBuilder mesh;
-    mesh.Build(EventSystem::Get());
-    mesh.Build(EventSystem::Get()); // the second frame settles the scratch buffers
+    mesh.Build(World::Current().Service<EventSystem>());
+    mesh.Build(World::Current().Service<EventSystem>()); // the second frame settles the scratch buffers
     const int before = mesh.rebuildCount();
     const bench::AllocationScope allocations;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(mesh.Build(EventSystem::Get()));
+        benchmark::DoNotOptimize(mesh.Build(World::Current().Service<EventSystem>()));
     }
     state.counters["allocations_per_frame"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());

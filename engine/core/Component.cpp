@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/time/DelayedCalls.h"
+#include "engine/time/TimeContext.h"
 
 namespace engine {
 
@@ -32,32 +33,32 @@ CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {
                             owner ? owner->name() : std::string("?")));
         return {};
     }
-    return CoroutineScheduler::Get().Start(GetInstanceID(), std::move(coroutine));
+    return TimeContext::Current().coroutines.Start(GetInstanceID(), std::move(coroutine));
 }
 
 void Component::StopCoroutine(CoroutineHandle handle) {
-    CoroutineScheduler::Get().Stop(handle);
+    TimeContext::Current().coroutines.Stop(handle);
 }
 void Component::StopAllCoroutines() {
-    CoroutineScheduler::Get().StopAll(GetInstanceID());
+    TimeContext::Current().coroutines.StopAll(GetInstanceID());
 }
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
-    DelayedCalls::Get().Invoke(GetInstanceID(), name, delay, std::move(fn));
+    TimeContext::Current().delayedCalls.Invoke(GetInstanceID(), name, delay, std::move(fn));
 }
 
 void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
-    DelayedCalls::Get().InvokeRepeating(GetInstanceID(), name, delay, rate, std::move(fn));
+    TimeContext::Current().delayedCalls.InvokeRepeating(GetInstanceID(), name, delay, rate, std::move(fn));
 }
 
 void Component::CancelInvoke(const std::string& name) {
-    DelayedCalls::Get().Cancel(GetInstanceID(), name);
+    TimeContext::Current().delayedCalls.Cancel(GetInstanceID(), name);
 }
 void Component::CancelInvoke() {
-    DelayedCalls::Get().CancelAll(GetInstanceID());
+    TimeContext::Current().delayedCalls.CancelAll(GetInstanceID());
 }
 bool Component::IsInvoking(const std::string& name) const {
-    return DelayedCalls::Get().IsInvoking(GetInstanceID(), name);
+    return TimeContext::Current().delayedCalls.IsInvoking(GetInstanceID(), name);
 }
 
 } // namespace engine

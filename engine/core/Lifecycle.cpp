@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/time/Coroutine.h"
 #include "engine/time/DelayedCalls.h"
+#include "engine/time/TimeContext.h"
 
 #include <algorithm>
 
@@ -27,8 +28,8 @@ std::vector<InstanceId> ComponentIds(const GameObject* g) {
 }
 /// Ends what the component left running: its timed sequences and delayed calls.
 void CleanUp(InstanceId component) {
-    CoroutineScheduler::Get().StopAll(component.Packed());
-    DelayedCalls::Get().CancelAll(component.Packed());
+    TimeContext::Current().coroutines.StopAll(component.Packed());
+    TimeContext::Current().delayedCalls.CancelAll(component.Packed());
 }
 } // namespace
 
@@ -62,7 +63,7 @@ void Lifecycle::Deactivate(Component* c) {
         c->enabledCalled = false;
         c->OnDisable();
     }
-    CoroutineScheduler::Get().StopAll(key);
+    TimeContext::Current().coroutines.StopAll(key);
 }
 
 void Lifecycle::SetEnabled(Component* c, bool value) {

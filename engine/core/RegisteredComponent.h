@@ -6,13 +6,14 @@
 // needs its own OnEnable / OnDisable calls these first.
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 template <typename T>
 class RegisteredComponent : public Component {
 protected:
-    void OnEnable() override { Registry<T>::Get().Add(static_cast<T*>(this)); }
+    void OnEnable() override { World::Current().Service<Registry<T>>().Add(static_cast<T*>(this)); }
     void OnDisable() override {
         if (auto* registry = Registry<T>::Find()) {
             registry->Remove(static_cast<T*>(this));

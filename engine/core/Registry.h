@@ -13,8 +13,6 @@ namespace engine {
 template <typename T>
 class Registry {
 public:
-    /// The registry of the current world (made on first use).
-    static Registry& Get() { return World::Current().Service<Registry<T>>(); }
     /// The registry of the current world if it exists; safe during teardown.
     static Registry* Find() {
         return World::Exists() ? World::Current().FindService<Registry<T>>() : nullptr;

@@ -97,7 +97,7 @@ float AxisValue(int16_t raw) {
 
 int Input::Attach(World& world, Window& window) {
     auto& s = world.Service<InputState>();
-    EventSystem::Get().SetScreenSize(
+    World::Current().Service<EventSystem>().SetScreenSize(
         {static_cast<float>(window.logicalWidth()), static_cast<float>(window.logicalHeight())});
     // SDL reads SDL_GAMECONTROLLERCONFIG(_FILE) itself; also take a community
     // database where one is installed or named.
@@ -130,7 +130,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         return; // events before the world is made (or after it is gone) have no one to tell
     }
     InputState& s = State();
-    EventSystem& ui = EventSystem::Get();
+    EventSystem& ui = World::Current().Service<EventSystem>();
     const Vector2 screen = ui.screenSize();
     switch (e.type) {
     case SDL_KEYDOWN:

@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMesh.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavigationWorld.h"
 
 #include <DetourNavMesh.h>
@@ -30,11 +31,11 @@ float NavMeshPath::Length() const {
 }
 
 void NavMesh::SetActive(std::shared_ptr<NavMeshData> data) {
-    NavigationWorld::Get().SetActive(std::move(data));
+    World::Current().Service<NavigationWorld>().SetActive(std::move(data));
 }
 
 std::shared_ptr<NavMeshData> NavMesh::Active() {
-    return NavigationWorld::Get().active();
+    return World::Current().Service<NavigationWorld>().active();
 }
 
 bool NavMesh::SamplePosition(Vector3 source, NavMeshHit* hit, float maxDistance) {
@@ -51,7 +52,7 @@ bool NavMesh::SamplePosition(Vector3 source, NavMeshHit* hit, float maxDistance)
     const float r = std::fmin(maxDistance, 10000.0f);
     uint64_t ref = 0;
     Vector3 point;
-    if (!NavigationWorld::Get().Nearest(source, {r, r, r}, &ref, &point)) {
+    if (!World::Current().Service<NavigationWorld>().Nearest(source, {r, r, r}, &ref, &point)) {
         return false;
     }
     const float d = Vector3::Distance(source, point);
@@ -70,7 +71,7 @@ bool NavMesh::Raycast(Vector3 from, Vector3 to, NavMeshHit* hit) {
         Log::Error("NavMesh.Raycast: the points must be finite");
         return true;
     }
-    NavigationWorld& nav = NavigationWorld::Get();
+    NavigationWorld& nav = World::Current().Service<NavigationWorld>();
     uint64_t ref = 0;
     Vector3 start;
     if (!nav.Nearest(from, kSnapExtents, &ref, &start)) {
@@ -104,7 +105,7 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath* path) {
         Log::Error("NavMesh.CalculatePath: the points must be finite");
         return false;
     }
-    NavigationWorld& nav = NavigationWorld::Get();
+    NavigationWorld& nav = World::Current().Service<NavigationWorld>();
     uint64_t startRef = 0, endRef = 0;
     Vector3 start, end;
     if (!nav.Nearest(from, kEndExtents, &startRef, &start) || !nav.Nearest(to, kEndExtents, &endRef, &end)) {

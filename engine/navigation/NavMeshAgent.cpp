@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavigationWorld.h"
 
 #include <DetourCommon.h>
@@ -70,7 +71,7 @@ NavMeshAgent::~NavMeshAgent() {
 }
 
 void NavMeshAgent::OnEnable() {
-    NavigationWorld::Get().Add(this);
+    World::Current().Service<NavigationWorld>().Add(this);
 }
 
 void NavMeshAgent::OnDisable() {

@@ -60,10 +60,6 @@ NavigationWorld::~NavigationWorld() {
     }
 }
 
-NavigationWorld& NavigationWorld::Get() {
-    return World::Current().Service<NavigationWorld>();
-}
-
 const dtQueryFilter& NavigationWorld::filter() const {
     return *defaultFilter;
 }

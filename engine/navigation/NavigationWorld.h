@@ -25,8 +25,6 @@ public:
     NavigationWorld(const NavigationWorld&) = delete;
     NavigationWorld& operator=(const NavigationWorld&) = delete;
 
-    static NavigationWorld& Get();
-
     void SetActive(std::shared_ptr<NavMeshData> data);
     const std::shared_ptr<NavMeshData>& active() const { return mesh; }
     /// For queries on the active mesh; nullptr with none.

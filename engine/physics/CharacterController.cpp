@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
 
@@ -30,7 +31,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         Log::Error("CharacterController.Move: the motion is not a finite vector");
         return CollisionFlags::None;
     }
-    PhysicsWorld& world = PhysicsWorld::Get();
+    PhysicsWorld& world = World::Current().Service<PhysicsWorld>();
     world.EnsureSynced();
     const ColliderShape shape = WorldShape();
     const float skin = std::max(skinWidth, 0.001f);

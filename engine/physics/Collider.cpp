@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    PhysicsWorld::Get().Add(this);
+    World::Current().Service<PhysicsWorld>().Add(this);
 }
 
 void Collider::OnDisable() {

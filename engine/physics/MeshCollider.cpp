@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <cmath>
@@ -32,7 +33,7 @@ bool MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
     data = std::move(fresh);
     ++version;
     if (inWorld()) {
-        PhysicsWorld::Get().SyncCollider(this);
+        World::Current().Service<PhysicsWorld>().SyncCollider(this);
     }
     return true;
 }

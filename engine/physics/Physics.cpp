@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -10,16 +11,16 @@
 namespace engine {
 
 Vector3 Physics::gravity() {
-    return PhysicsWorld::Get().settings().gravity;
+    return World::Current().Service<PhysicsWorld>().settings().gravity;
 }
 void Physics::SetGravity(Vector3 gravity) {
-    PhysicsWorld::Get().settings().gravity = gravity;
+    World::Current().Service<PhysicsWorld>().settings().gravity = gravity;
 }
 bool Physics::autoSyncTransforms() {
-    return PhysicsWorld::Get().settings().autoSyncTransforms;
+    return World::Current().Service<PhysicsWorld>().settings().autoSyncTransforms;
 }
 void Physics::SetAutoSyncTransforms(bool on) {
-    PhysicsWorld::Get().settings().autoSyncTransforms = on;
+    World::Current().Service<PhysicsWorld>().settings().autoSyncTransforms = on;
 }
 
 GameObject* RaycastHit::gameObject() const {
@@ -44,7 +45,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float 
     if (u == Vector3::zero() || !(maxDistance > 0.0f)) {
         return false;
     }
-    return PhysicsWorld::Get().Raycast(origin, u, std::fmin(maxDistance, MaxRayDistance), layerMask, hit);
+    return World::Current().Service<PhysicsWorld>().Raycast(origin, u, std::fmin(maxDistance, MaxRayDistance),
+                                                            layerMask, hit);
 }
 
 int Physics::RaycastFan(Vector3 origin, std::span<const Vector3> directions, std::span<RaycastHit> hits,
@@ -64,11 +66,11 @@ int Physics::RaycastFan(Vector3 origin, std::span<const Vector3> directions, std
         }
     }
     const float len = std::fmin(std::fmax(maxDistance, 0.0f), MaxRayDistance);
-    return PhysicsWorld::Get().RaycastFan(origin, directions, hits, len, layerMask);
+    return World::Current().Service<PhysicsWorld>().RaycastFan(origin, directions, hits, len, layerMask);
 }
 
 void Physics::SyncTransforms() {
-    PhysicsWorld::Get().SyncTransforms();
+    World::Current().Service<PhysicsWorld>().SyncTransforms();
 }
 
 } // namespace engine

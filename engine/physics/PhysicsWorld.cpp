@@ -277,10 +277,6 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld& PhysicsWorld::Get() {
-    return World::Current().Service<PhysicsWorld>();
-}
-
 btCollisionWorld& PhysicsWorld::bulletWorld() {
     return bullet->world;
 }

@@ -41,9 +41,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// The current World's physics scene (made on first use).
-    static PhysicsWorld& Get();
-
     void Add(Collider* collider);
     void Remove(Collider* collider);
     int colliderCount() const { return static_cast<int>(bodies.size()); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "engine/time/TimeContext.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ void Suspend(Coroutine::Handle h, WaitKind kind, double until = 0.0) {
 
 bool Coroutine::await_suspend(Handle parent) {
     Handle child = Release();
-    const uint64_t childId = CoroutineScheduler::Get().StartChild(parent, child);
+    const uint64_t childId = TimeContext::Current().coroutines.StartChild(parent, child);
     if (childId == 0) {
         return false; // finished at once: carry on without suspending
     }
@@ -41,11 +42,11 @@ void NextFrame::await_suspend(Coroutine::Handle h) const noexcept {
 }
 
 void WaitForSeconds::await_suspend(Coroutine::Handle h) const noexcept {
-    Suspend(h, WaitKind::GameTime, TimeState::Get().time + seconds);
+    Suspend(h, WaitKind::GameTime, TimeContext::Current().clock.time + seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(Coroutine::Handle h) const noexcept {
-    Suspend(h, WaitKind::RealTime, TimeState::Get().realtime + seconds);
+    Suspend(h, WaitKind::RealTime, TimeContext::Current().clock.realtime + seconds);
 }
 
 void WaitUntil::await_suspend(Coroutine::Handle h) noexcept {
@@ -200,7 +201,7 @@ size_t CoroutineScheduler::Count() const {
 }
 
 void CoroutineScheduler::Tick() {
-    const TimeState& t = TimeState::Get();
+    const TimeState& t = TimeContext::Current().clock;
     ++ticking;
     const size_t count = entries.size();
     for (size_t i = 0; i < count && i < entries.size(); ++i) {

@@ -123,9 +123,6 @@ struct CoroutineHandle {
 /// Runs every timed sequence. One per world (TimeContext); the frame loop ticks it.
 class CoroutineScheduler {
 public:
-    /// The current world's scheduler.
-    static CoroutineScheduler& Get();
-
     /// Runs the sequence at once up to its first wait; returns its handle
     /// (an empty handle when it already finished).
     CoroutineHandle Start(OwnerId owner, Coroutine co);

@@ -1,6 +1,7 @@
 #include "engine/time/DelayedCalls.h"
 
 #include "engine/time/Time.h"
+#include "engine/time/TimeContext.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ void DelayedCalls::Invoke(OwnerId owner, std::string name, float delay, std::fun
 
 void DelayedCalls::InvokeRepeating(OwnerId owner, std::string name, float delay, float rate,
                                    std::function<void()> fn) {
-    const double at = TimeState::Get().time + std::max(0.0f, delay);
+    const double at = TimeContext::Current().clock.time + std::max(0.0f, delay);
     calls.push_back(
         std::make_unique<Call>(Call{owner, std::move(name), at, rate, std::move(fn), nextOrder++, false}));
 }
@@ -49,7 +50,7 @@ size_t DelayedCalls::Count() const {
 }
 
 void DelayedCalls::Tick() {
-    const double now = TimeState::Get().time;
+    const double now = TimeContext::Current().clock.time;
     // Collect what is due first, earliest first: a call may schedule or cancel others.
     due.clear();
     for (const auto& c : calls) {

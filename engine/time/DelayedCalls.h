@@ -13,9 +13,6 @@ namespace engine {
 
 class DelayedCalls {
 public:
-    /// The current world's delayed calls.
-    static DelayedCalls& Get();
-
     void Invoke(OwnerId owner, std::string name, float delay, std::function<void()> fn);
     /// First call after delay, then every rate seconds (rate <= 0 calls once).
     void InvokeRepeating(OwnerId owner, std::string name, float delay, float rate, std::function<void()> fn);

@@ -49,9 +49,6 @@ struct TimeState {
     int frameCount = 0;
     bool inFixedStep = false;
     double fixedAccumulator = 0.0;
-
-    /// The current world's clock.
-    static TimeState& Get();
 };
 
 } // namespace engine

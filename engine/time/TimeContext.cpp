@@ -26,16 +26,4 @@ void TimeContext::Clear() {
     pause.Clear();
 }
 
-TimeState& TimeState::Get() {
-    return TimeContext::Current().clock;
-}
-
-CoroutineScheduler& CoroutineScheduler::Get() {
-    return TimeContext::Current().coroutines;
-}
-
-DelayedCalls& DelayedCalls::Get() {
-    return TimeContext::Current().delayedCalls;
-}
-
 } // namespace engine

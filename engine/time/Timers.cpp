@@ -14,7 +14,7 @@ uint64_t NextHandleId() {
 }
 
 double Now(Clock c) {
-    const TimeState& t = TimeState::Get();
+    const TimeState& t = TimeContext::Current().clock;
     return c == Clock::Game ? t.time : t.realtime;
 }
 } // namespace

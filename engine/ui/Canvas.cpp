@@ -25,11 +25,11 @@ float Canvas::ScaleFor(Vector2 screenSize) {
 }
 
 float Canvas::scaleFactor() const {
-    return ScaleFor(EventSystem::Get().screenSize());
+    return ScaleFor(World::Current().Service<EventSystem>().screenSize());
 }
 
 Vector2 Canvas::size() const {
-    const Vector2 screen = EventSystem::Get().screenSize();
+    const Vector2 screen = World::Current().Service<EventSystem>().screenSize();
     const float s = ScaleFor(screen);
     if (screen.x <= 0.0f || screen.y <= 0.0f) {
         return {referenceWidth, referenceHeight};
@@ -38,13 +38,13 @@ Vector2 Canvas::size() const {
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
-    const Vector2 screenSize = EventSystem::Get().screenSize();
+    const Vector2 screenSize = World::Current().Service<EventSystem>().screenSize();
     const float s = ScaleFor(screenSize);
     return {screen.x / s, (screenSize.y - screen.y) / s};
 }
 
 Vector2 Canvas::CanvasToScreen(Vector2 canvas) const {
-    const Vector2 screenSize = EventSystem::Get().screenSize();
+    const Vector2 screenSize = World::Current().Service<EventSystem>().screenSize();
     const float s = ScaleFor(screenSize);
     return {canvas.x * s, screenSize.y - canvas.y * s};
 }
@@ -72,7 +72,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    enabledSequence = EventSystem::Get().NextCanvasSequence();
+    enabledSequence = World::Current().Service<EventSystem>().NextCanvasSequence();
     RegisteredComponent::OnEnable();
 }
 

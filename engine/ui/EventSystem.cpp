@@ -68,10 +68,6 @@ void Walk(Transform* t, Canvas* canvas, WalkState state, std::vector<UiDrawItem>
 }
 } // namespace
 
-EventSystem& EventSystem::Get() {
-    return World::Current().Service<EventSystem>();
-}
-
 void EventSystem::SetScreenSize(Vector2 size) {
     if (size.x > 0.0f && size.y > 0.0f) {
         screen = size;

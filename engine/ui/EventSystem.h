@@ -37,9 +37,6 @@ class EventSystem {
 public:
     static constexpr int64_t MousePointerId = -1;
 
-    /// The current world's event system.
-    static EventSystem& Get();
-
     /// Screen size in the units pointer positions come in (window points).
     /// Defaults to the reference resolution, so headless layout is 1:1.
     void SetScreenSize(Vector2 size);

@@ -56,7 +56,7 @@ public:
     GlUiRenderer(Window& window, UiRenderStats& stats) : window(window), stats(stats) {}
 
     void Frame() {
-        EventSystem& events = EventSystem::Get();
+        EventSystem& events = World::Current().Service<EventSystem>();
         events.SetScreenSize(
             {static_cast<float>(window.logicalWidth()), static_cast<float>(window.logicalHeight())});
         if (generation != window.contextGeneration()) {

@@ -252,7 +252,7 @@ TEST(Raycast, FanAndSingleRaysAgreeWithBulletOnARandomLevel) {
         solids.push_back(capsules.back());
     }
     solids.push_back(Box("floor", {0, -0.5f, 0}, {44, 1, 44}));
-    PhysicsWorld& physics = PhysicsWorld::Get();
+    PhysicsWorld& physics = World::Current().Service<PhysicsWorld>();
     physics.SyncTransforms();
     btCollisionWorld& bullet = physics.bulletWorld();
 
@@ -354,7 +354,7 @@ TEST(Raycast, ASyncReadsOnlyTheCollidersThatMovedOrChanged) {
     auto* carrier = GameObject::Create("carrier");
     CapsuleCollider* rider = Capsule("rider", {0, 0, 3});
     rider->transform()->SetParent(carrier->transform());
-    PhysicsWorld& physics = PhysicsWorld::Get();
+    PhysicsWorld& physics = World::Current().Service<PhysicsWorld>();
     Physics::SyncTransforms();
     struct Case {
         const char* what;

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "engine/time/TimeContext.h"
 #include "engine/time/Timers.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,8 @@ TEST(PerWorldState, AWorldMadeAfterAnotherStartsFromNothing) {
     EXPECT_FLOAT_EQ(Time::time(), 0.0f);
     EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 0.0f);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(engine::CoroutineScheduler::Get().Count(), 0u);
-    EXPECT_EQ(engine::DelayedCalls::Get().Count(), 0u);
+    EXPECT_EQ(engine::TimeContext::Current().coroutines.Count(), 0u);
+    EXPECT_EQ(engine::TimeContext::Current().delayedCalls.Count(), 0u);
     EXPECT_EQ(engine::Timers::Count(), 0u);
     engine::ApplicationEvents::RaisePause(true);
     for (int i = 0; i < 60; ++i) {

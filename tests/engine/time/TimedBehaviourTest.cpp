@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
+#include "engine/time/TimeContext.h"
 #include "engine/time/Timers.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST_F(TimedBehaviour, SequencesStopWhenTheObjectIsDeactivatedOrDestroyedOrByHan
     runner->gameObject()->SetActive(true);
     Frames(2);
     EXPECT_EQ(runner->log.size(), 2u);
-    EXPECT_FALSE(engine::CoroutineScheduler::Get().IsRunning(h));
+    EXPECT_FALSE(engine::TimeContext::Current().coroutines.IsRunning(h));
 
     h = runner->StartCoroutine(runner->Forever());
     Frames(1);
@@ -88,7 +89,7 @@ TEST_F(TimedBehaviour, SequencesStopWhenTheObjectIsDeactivatedOrDestroyedOrByHan
     runner->StartCoroutine(runner->Forever());
     engine::Object::Destroy(runner->gameObject());
     Frames(3);
-    EXPECT_EQ(engine::CoroutineScheduler::Get().Count(), 0u);
+    EXPECT_EQ(engine::TimeContext::Current().coroutines.Count(), 0u);
 }
 
 TEST_F(TimedBehaviour, ACallerStoppedByTheChildItAwaitsDoesNotCarryOn) {
@@ -125,7 +126,7 @@ TEST_F(TimedBehaviour, ACallerStoppedByTheChildItAwaitsDoesNotCarryOn) {
         }(host, &out));
         Frames(2);
         EXPECT_TRUE(out.empty());
-        EXPECT_EQ(engine::CoroutineScheduler::Get().Count(), 0u);
+        EXPECT_EQ(engine::TimeContext::Current().coroutines.Count(), 0u);
     }
 }
 

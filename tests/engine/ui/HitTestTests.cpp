@@ -1,5 +1,6 @@
 // Hit testing runs topmost first; a screen on top takes the pointer.
 #include "UiTestScene.h"
+#include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
@@ -26,7 +27,7 @@ TEST(UiHitTesting, TheLastSiblingIsDrawnOnTopAndTakesThePointer) {
     EXPECT_EQ(lowerClicks, 2);
     EXPECT_EQ(upperClicks, 1);
     std::vector<UiDrawItem> order;
-    EventSystem::Get().CollectDrawItems(order);
+    World::Current().Service<EventSystem>().CollectDrawItems(order);
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order.back().graphic->gameObject(), lower->gameObject());
     (void)upper;
@@ -118,7 +119,7 @@ TEST(UiHitTesting, AClickNeedsPressAndReleaseOnTheSameButton) {
     GameObject* label = CreateUiObject("Label", a->transform(), {200, 200});
     label->AddComponent<Text>()->text = "开";
 
-    EventSystem& events = EventSystem::Get();
+    EventSystem& events = World::Current().Service<EventSystem>();
     events.PointerDown(7, UiScene::Screen({100, 100}));
     EXPECT_TRUE(a->isPressed());
     EXPECT_EQ(a->targetGraphic()->stateTint(), a->colors.pressedColor);
@@ -166,7 +167,7 @@ TEST(UiHitTesting, CanvasGroupFadesAndLocksItsBranch) {
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(b->IsInteractable());
     std::vector<UiDrawItem> items;
-    EventSystem::Get().CollectDrawItems(items);
+    World::Current().Service<EventSystem>().CollectDrawItems(items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_FLOAT_EQ(items[0].alpha, 0.25f);
     group->interactable = true;

@@ -39,7 +39,7 @@ TEST(CanvasScaling, TheReferenceAlwaysFitsAndOneSideMatchesIt) {
     };
     for (const Case& c : cases) {
         World world;
-        EventSystem::Get().SetScreenSize(c.screen);
+        World::Current().Service<EventSystem>().SetScreenSize(c.screen);
         Canvas* canvas = Canvas::Create("Canvas");
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.screen;
         EXPECT_NEAR(canvas->size().x, c.canvas.x, 1e-2f) << c.screen;
@@ -99,7 +99,8 @@ TEST(RectTransformLayout, AnchorsAndPivotPlaceElementsOnTwoScreenSizes) {
     for (const Case& c : cases) {
         for (int screen = 0; screen < 2; ++screen) {
             World world;
-            EventSystem::Get().SetScreenSize(screen == 0 ? Vector2{1080, 2400} : Vector2{1440, 1920});
+            World::Current().Service<EventSystem>().SetScreenSize(screen == 0 ? Vector2{1080, 2400}
+                                                                              : Vector2{1440, 1920});
             Canvas* canvas = Canvas::Create("Canvas");
             auto* rt = CreateUiObject("Element", canvas->transform())->GetComponent<RectTransform>();
             rt->anchorMin = c.anchorMin;
@@ -115,7 +116,7 @@ TEST(RectTransformLayout, AnchorsAndPivotPlaceElementsOnTwoScreenSizes) {
 
 TEST(RectTransformLayout, ParentResizeKeepsAnchoredPositionAndTransformMovesReadBack) {
     World world;
-    EventSystem::Get().SetScreenSize({1080, 1920});
+    World::Current().Service<EventSystem>().SetScreenSize({1080, 1920});
     Canvas* canvas = Canvas::Create("Canvas");
     auto* panel = CreateUiObject("Panel", canvas->transform(), {400, 400})->GetComponent<RectTransform>();
     auto* child = CreateUiObject("Child", panel->transform(), {50, 50})->GetComponent<RectTransform>();

@@ -1,5 +1,6 @@
 // Toggles flip on a click and show their checkmark; swipes page a strip.
 #include "UiTestScene.h"
+#include "engine/core/World.h"
 #include "engine/ui/Toggle.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,9 @@ TEST(SwipeArea, SidewaysDragsLongEnoughTurnThePage) {
         auto* swipe = strip->gameObject()->AddComponent<SwipeArea>();
         int got = 0;
         swipe->onSwipe += [&got](int d) { got = d; };
-        EventSystem::Get().PointerDown(1, UiScene::Screen(c.from));
-        EventSystem::Get().PointerMove(1, UiScene::Screen(c.to));
-        EventSystem::Get().PointerUp(1, UiScene::Screen(c.to));
+        World::Current().Service<EventSystem>().PointerDown(1, UiScene::Screen(c.from));
+        World::Current().Service<EventSystem>().PointerMove(1, UiScene::Screen(c.to));
+        World::Current().Service<EventSystem>().PointerUp(1, UiScene::Screen(c.to));
         EXPECT_EQ(got, c.expected) << c.from << " -> " << c.to;
     }
 }

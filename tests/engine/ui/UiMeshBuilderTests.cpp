@@ -1,6 +1,7 @@
 // The UI mesh is rebuilt exactly when something it shows changed, and what
 // stands unrebuilt is always what a fresh build would make.
 #include "UiTestScene.h"
+#include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMeshBuilder.h"
@@ -75,7 +76,7 @@ TEST(UiMeshBuilder, RebuildsOnlyWhenWhatItShowsChanged) {
         {"a text", [](MeshScene& s) { s.label->text = "关卡 4"; }, true},
         {"the screen size",
          [](MeshScene&) {
-             EventSystem::Get().SetScreenSize({1080, 2400});
+             World::Current().Service<EventSystem>().SetScreenSize({1080, 2400});
          },
          true},
     };
@@ -83,12 +84,12 @@ TEST(UiMeshBuilder, RebuildsOnlyWhenWhatItShowsChanged) {
         SCOPED_TRACE(c.what);
         MeshScene scene;
         UiMeshBuilder builder;
-        ASSERT_TRUE(builder.Build(EventSystem::Get()));
-        ASSERT_FALSE(builder.Build(EventSystem::Get()));
+        ASSERT_TRUE(builder.Build(World::Current().Service<EventSystem>()));
+        ASSERT_FALSE(builder.Build(World::Current().Service<EventSystem>()));
         c.change(scene);
-        EXPECT_EQ(builder.Build(EventSystem::Get()), c.rebuilt);
+        EXPECT_EQ(builder.Build(World::Current().Service<EventSystem>()), c.rebuilt);
         UiMeshBuilder fresh;
-        fresh.Build(EventSystem::Get());
+        fresh.Build(World::Current().Service<EventSystem>());
         EXPECT_TRUE(SameVertices(builder.vertices(), fresh.vertices()));
         EXPECT_EQ(builder.batches().size(), fresh.batches().size());
     }
@@ -100,9 +101,9 @@ TEST(UiMeshBuilder, AGraphicAddedBeforeItsRectTransformIsDrawnAndHit) {
     go->AddComponent<Image>();
     Place(go->AddComponent<RectTransform>()->gameObject(), {0, 0, 200, 200});
     UiMeshBuilder builder;
-    builder.Build(EventSystem::Get());
+    builder.Build(World::Current().Service<EventSystem>());
     EXPECT_EQ(builder.vertices().size(), 6u);
-    EXPECT_NE(EventSystem::Get().Raycast(UiScene::Screen({100, 100})), nullptr);
+    EXPECT_NE(World::Current().Service<EventSystem>().Raycast(UiScene::Screen({100, 100})), nullptr);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ struct UiScene {
     Canvas* canvas;
 
     UiScene() {
-        EventSystem::Get().SetScreenSize({1080, 1920});
+        World::Current().Service<EventSystem>().SetScreenSize({1080, 1920});
         canvas = Canvas::Create("Canvas");
     }
     Image* AddImage(const std::string& name, Rect r, Transform* parent = nullptr) {
@@ -48,8 +48,8 @@ struct UiScene {
     /// A screen point (y down) from a canvas point (y up).
     static Vector2 Screen(Vector2 canvasPoint) { return {canvasPoint.x, 1920.0f - canvasPoint.y}; }
     void Tap(Vector2 canvasPoint, int64_t pointer = EventSystem::MousePointerId) {
-        EventSystem::Get().PointerDown(pointer, Screen(canvasPoint));
-        EventSystem::Get().PointerUp(pointer, Screen(canvasPoint));
+        World::Current().Service<EventSystem>().PointerDown(pointer, Screen(canvasPoint));
+        World::Current().Service<EventSystem>().PointerUp(pointer, Screen(canvasPoint));
     }
 };
 
