@@ -1,6 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/StoreStatements.h"
 
 #include <cerrno>
 #include <climits>
@@ -113,13 +114,7 @@ bool KeyValueStore::Prepare(std::string* error) {
         "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
     int rc = sqlite3_exec(db, create, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v2(db,
-                                "INSERT INTO kv (key, value) VALUES (?1, ?2) "
-                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                                -1, &upsert, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v2(db, "DELETE FROM kv WHERE key = ?1", -1, &remove, nullptr);
+        rc = PrepareWriteStatements(db, &upsert, &remove);
     }
     if (rc != SQLITE_OK) {
         *error = ErrorText(db, rc);

@@ -1,6 +1,7 @@
 #include "engine/storage/StoreSync.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/StoreStatements.h"
 
 #include <sqlite3.h>
 #include <vector>
@@ -112,13 +113,7 @@ bool StoreSync::CommitQueued(int busyTimeoutMs) {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v2(db,
-                                "INSERT INTO kv (key, value) VALUES (?1, ?2) "
-                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                                -1, &upsert, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_prepare_v2(db, "DELETE FROM kv WHERE key = ?1", -1, &remove, nullptr);
+        rc = PrepareWriteStatements(db, &upsert, &remove);
     }
     for (size_t i = 0; rc == SQLITE_OK && i < batch.size(); ++i) {
         const auto& [key, entry] = batch[i];
