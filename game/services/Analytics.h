@@ -1,6 +1,8 @@
 #pragma once
 // Stand-in for Analytics, awaiting its own issue: records each event call
-// ("LogEndGameWin 1 HIDE") instead of sending it.
+// ("LogEndGameWin 1 HIDE") instead of sending it, in the current world's log
+// of calls, so each world starts with none.
+#include "engine/core/World.h"
 #include "game/flow/GameMode.h"
 
 #include <string>
@@ -19,12 +21,13 @@ public:
     static void LogTimeWinLevel1(int value) { Record("LogTimeWinLevel1 " + std::to_string(value)); }
     static void LogTimeLoseLevel1(int value) { Record("LogTimeLoseLevel1 " + std::to_string(value)); }
 
-    static std::vector<std::string>& Calls() {
-        static std::vector<std::string> calls;
-        return calls;
-    }
+    /// The current world's calls, oldest first.
+    static std::vector<std::string>& Calls() { return engine::World::Current().Service<CallLog>().calls; }
 
 private:
+    struct CallLog {
+        std::vector<std::string> calls;
+    };
     static void Record(std::string call) { Calls().push_back(std::move(call)); }
     static std::string Mode(GameMode mode) {
         return mode == GameMode::HIDE ? " HIDE" : mode == GameMode::SEEK ? " SEEK" : " NONE";

@@ -1,7 +1,9 @@
 #pragma once
 // Stand-in for BriskoRemoteConfig, awaiting its own issue: the remote service
 // is never ready, so every read returns the caller's default unless a value
-// was set with SetValue (tests).
+// was set with SetValue (tests) in the current world.
+#include "engine/core/World.h"
+
 #include <map>
 #include <string>
 
@@ -12,11 +14,12 @@ public:
         return it == Values().end() ? defaultValue : it->second;
     }
     static void SetValue(const std::string& key, const std::string& value) { Values()[key] = value; }
-    static void ClearValues() { Values().clear(); }
 
 private:
+    struct SetValues {
+        std::map<std::string, std::string> values;
+    };
     static std::map<std::string, std::string>& Values() {
-        static std::map<std::string, std::string> values;
-        return values;
+        return engine::World::Current().Service<SetValues>().values;
     }
 };

@@ -19,7 +19,6 @@ struct Data {
     engine::World world;
     PlayerDataManager* data;
     Data() {
-        PlayerPrefs::Bind(nullptr);
         data = engine::GameObject::Create("Data")->AddComponent<PlayerDataManager>();
         data->DataLuckyWheel = GameTables::Load(std::string(HS_CONTENT_DIR) + "/tables").dataLuckyWheel;
     }

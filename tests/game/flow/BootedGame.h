@@ -1,5 +1,6 @@
 #pragma once
-// Boots the real boot scene headlessly with a fresh in-memory store and steps
+// Boots the real boot scene headlessly in a fresh world (its own in-memory
+// store, analytics log and remote values) and steps
 // frames until the first level's lobby is open:  BootedGame game;
 #include "app/GameBoot.h"
 #include "engine/core/World.h"
@@ -21,9 +22,6 @@ struct BootedGame {
     /// The build has five small level scenes made in code (scene count 6).
     explicit BootedGame(const std::function<void()>& beforeBoot = {},
                         GameBootOptions options = {.placeholderLevels = 5}) {
-        engine::PlayerPrefs::Bind(nullptr);
-        Analytics::Calls().clear();
-        BriskoRemoteConfig::ClearValues();
         if (beforeBoot) {
             beforeBoot();
         }
