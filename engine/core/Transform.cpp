@@ -7,18 +7,12 @@
 
 namespace engine {
 
-namespace {
-// Exact comparison: a setter called with the value already held (layout code
-// does so every frame) must not dirty the subtree.
-bool Same(Vector3 a, Vector3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-bool Same(Quaternion a, Quaternion b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-} // namespace
-
 void Transform::MarkWorldDirty() {
+    // Stale implies a stale subtree: a cache is only brought up to date after
+    // its parent's, so no descendant of a stale transform can be up to date.
+    if (worldDirty) {
+        return;
+    }
     worldDirty = true;
     ++version;
     for (Transform* c : children) {
@@ -44,28 +38,6 @@ void Transform::UpdateWorldCache() const {
         wScale = lScale;
     }
     worldDirty = false;
-}
-
-void Transform::SetLocalPosition(Vector3 p) {
-    if (!Same(p, lPosition)) {
-        lPosition = p;
-        MarkWorldDirty();
-    }
-}
-
-void Transform::SetLocalRotation(Quaternion q) {
-    const Quaternion n = q.normalized();
-    if (!Same(n, lRotation)) {
-        lRotation = n;
-        MarkWorldDirty();
-    }
-}
-
-void Transform::SetLocalScale(Vector3 s) {
-    if (!Same(s, lScale)) {
-        lScale = s;
-        MarkWorldDirty();
-    }
 }
 
 Vector3 Transform::position() const {

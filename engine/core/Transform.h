@@ -21,12 +21,30 @@ public:
 
     GameObject* gameObject() const { return owner; }
 
+    // The local setters are inline: animators and layout call them for every
+    // bone and element every frame, mostly with a subtree already stale.
     Vector3 localPosition() const { return lPosition; }
-    void SetLocalPosition(Vector3 p);
+    void SetLocalPosition(Vector3 p) {
+        if (!Same(p, lPosition)) {
+            lPosition = p;
+            Changed();
+        }
+    }
     Quaternion localRotation() const { return lRotation; }
-    void SetLocalRotation(Quaternion q);
+    void SetLocalRotation(Quaternion q) {
+        const Quaternion n = q.normalized();
+        if (!Same(n, lRotation)) {
+            lRotation = n;
+            Changed();
+        }
+    }
     Vector3 localScale() const { return lScale; }
-    void SetLocalScale(Vector3 s);
+    void SetLocalScale(Vector3 s) {
+        if (!Same(s, lScale)) {
+            lScale = s;
+            Changed();
+        }
+    }
     Vector3 localEulerAngles() const { return lRotation.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -59,8 +77,13 @@ public:
     /// Changes whenever this transform's world pose may have changed (its own
     /// change or an ancestor's), so systems that mirror poses elsewhere (the
     /// physics world) can skip transforms that did not move since they last
-    /// read them. Compare for equality only.
-    uint32_t worldVersion() const { return version; }
+    /// read them. Compare for equality only. Reading it brings the world
+    /// cache up to date, which lets a change stop marking at a subtree that is
+    /// already stale: nobody has seen that subtree's versions since they moved.
+    uint32_t worldVersion() const {
+        UpdateWorldCache();
+        return version;
+    }
 
     Transform* parent() const { return parentTransform; }
     /// Re-parents; with worldPositionStays the world pose is kept.
@@ -81,7 +104,19 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
-    /// Marks this subtree's world cache stale and moves every version in it.
+    // Exact comparison: a setter called with the value already held (layout
+    // code does so every frame) must not dirty the subtree.
+    static bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    static bool Same(Quaternion a, Quaternion b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    }
+    void Changed() {
+        if (!worldDirty) {
+            MarkWorldDirty();
+        }
+    }
+    /// Marks this subtree's world cache stale and moves every version in it;
+    /// a part already stale is left as it is (its subtree is stale too).
     void MarkWorldDirty();
     void UpdateWorldCache() const;
 

@@ -86,4 +86,17 @@ TEST(Transform, TheWorldVersionChangesWithAnAncestorAndNotForTheSameValue) {
     const uint32_t unrelated = sibling->transform()->worldVersion();
     parent->transform()->SetLocalPosition({4, 0, 0});
     EXPECT_EQ(sibling->transform()->worldVersion(), unrelated);
+
+    // A grandchild only ever asked for its version (never its pose) still sees
+    // every later change of an ancestor, though changes stop at stale parts.
+    GameObject* grandchild = GameObject::Create("g", child->transform());
+    uint32_t seen = grandchild->transform()->worldVersion();
+    for (float x : {5.0f, 6.0f, 7.0f}) {
+        parent->transform()->SetLocalPosition({x, 0, 0});
+        parent->transform()->SetLocalPosition({x, 1, 0}); // a second change while the subtree is stale
+        const uint32_t now = grandchild->transform()->worldVersion();
+        EXPECT_NE(now, seen) << "x=" << x;
+        seen = now;
+    }
+    EXPECT_EQ(grandchild->transform()->position(), Vector3(7, 1, 0));
 }
