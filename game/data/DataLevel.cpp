@@ -17,10 +17,9 @@ std::optional<DataLevel> DataLevel::FromJson(std::string_view text, std::string*
         }
         return std::nullopt;
     };
-    std::string parseError;
-    std::optional<Json> parsed = ParseJsonText(text, &parseError);
+    engine::Result<Json> parsed = engine::ParseJson(text);
     if (!parsed) {
-        return fail(parseError);
+        return fail(parsed.error().ToString());
     }
     if (!parsed->is_object()) {
         return fail("not a JSON object");

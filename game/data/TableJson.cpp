@@ -1,30 +1,6 @@
 #include "game/data/TableJson.h"
 
-#include "engine/core/Paths.h"
-
 #include <limits>
-
-std::optional<Json> ParseJsonText(std::string_view text, std::string* error) {
-    std::string reason;
-    std::optional<Json> parsed = engine::ParseJson(text, &reason);
-    if (!parsed && error) {
-        *error = reason;
-    }
-    return parsed;
-}
-
-std::optional<Json> ReadJsonFile(const std::string& path, std::string* error) {
-    const auto text = engine::ReadTextFile(path, error);
-    if (!text) {
-        return std::nullopt;
-    }
-    std::string reason;
-    std::optional<Json> parsed = ParseJsonText(*text, &reason);
-    if (!parsed && error) {
-        *error = path + ": " + reason;
-    }
-    return parsed;
-}
 
 std::optional<int> JsonInt32(const Json& value) {
     constexpr int lowest = std::numeric_limits<int>::min();

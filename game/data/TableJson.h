@@ -1,20 +1,15 @@
 #pragma once
-// JSON reading shared by the stored level record and the data tables: parse
-// with a readable reason on failure, and typed member reads that name the
-// member at fault ("Datas[2].NumberWin is not an integer").
+// Typed member reads shared by the stored level record and the data tables
+// (texts parse through engine::ParseJson), naming the member at fault
+// ("Datas[2]: NumberWin is not a 32-bit integer").
 #include "engine/storage/Json.h"
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 using engine::Json;
 
-/// Parses a JSON text; on failure gives nothing and the parser's reason.
-std::optional<Json> ParseJsonText(std::string_view text, std::string* error);
-/// Reads and parses a file; on failure gives nothing and a reason naming the file.
-std::optional<Json> ReadJsonFile(const std::string& path, std::string* error);
 /// The value as a 32-bit signed integer; nothing when it is not an integer or
 /// is out of range (including unsigned values beyond the signed 64-bit range).
 std::optional<int> JsonInt32(const Json& value);

@@ -6,23 +6,20 @@
 #include <memory>
 #include <string>
 
-/// T::FromJson(json, error) builds the table. Nothing and a reason naming the
-/// file when the file is missing, not JSON, or not a valid table.
+/// Reads `path` (engine::ReadJsonFile: missing, a folder, too large, not JSON)
+/// and builds the table with T::FromJson(json, error). The error names the file.
 template <typename T>
-std::shared_ptr<const T> LoadTable(const std::string& path, std::string* error) {
-    std::optional<Json> json = ReadJsonFile(path, error);
+engine::Result<std::shared_ptr<const T>> LoadTable(const std::string& path) {
+    engine::Result<Json> json = engine::ReadJsonFile(path);
     if (!json) {
-        return nullptr;
+        return json.error();
     }
     std::string reason;
     std::optional<T> table = T::FromJson(*json, &reason);
     if (!table) {
-        if (error) {
-            *error = path + ": " + reason;
-        }
-        return nullptr;
+        return engine::Error{path, 0, reason};
     }
-    return std::make_shared<const T>(std::move(*table));
+    return std::shared_ptr<const T>(std::make_shared<const T>(std::move(*table)));
 }
 
 /// Reads a member holding one of the names of an enumeration.

@@ -3,10 +3,9 @@
 #include "game/data/TableJson.h"
 
 std::optional<InfoInterAds> InfoInterAds::Parse(std::string_view text, std::string* error) {
-    std::string reason;
-    std::optional<Json> json = ParseJsonText(text, &reason);
+    engine::Result<Json> json = engine::ParseJson(text);
     if (!json) {
-        *error = reason;
+        *error = json.error().ToString();
         return std::nullopt;
     }
     if (!json->is_object()) {

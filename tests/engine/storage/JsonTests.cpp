@@ -27,21 +27,46 @@ TEST(Json, ARecordKeepsItsMemberOrderAndRoundTrips) {
     const std::string text = WriteJson(ToJson({4, false, 17}));
     EXPECT_EQ(text, R"({"level":4,"isKeyCollected":false,"displayLevel":17})");
     auto back = ParseJson(text);
-    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(back);
     EXPECT_EQ(back->at("level").get<int>(), 4);
     EXPECT_FALSE(back->at("isKeyCollected").get<bool>());
     EXPECT_EQ(WriteJson(*back), text);
 }
 
-TEST(Json, BadTextGivesNothingAndAReason) {
-    for (const char* bad : {"", "{", R"({"level":4,})", "not json", R"({"a":1} trailing)"}) {
-        std::string error;
-        EXPECT_FALSE(ParseJson(bad, &error).has_value()) << bad;
-        EXPECT_NE(error.find("could not be read"), std::string::npos) << bad;
+TEST(Json, BadTextGivesAnErrorWithItsLineAndColumn) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", 1, "column 1: the text is not valid JSON"},
+        {"{", 1, "column 2: the text is not valid JSON"},
+        {"{\n\"level\":4,\n}", 3, "column 1: the text is not valid JSON"},
+        {"not json", 1, "column 2: the text is not valid JSON"},
+        {"{\"a\":1} trailing", 1, "column 11: the text is not valid JSON"},
+        {"[1,\n  // note\n 2]", 2, "column 3: the text is not valid JSON"}, // comments only when asked
+    };
+    for (const Case& c : cases) {
+        auto parsed = ParseJson(c.text);
+        ASSERT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.error().line, c.line) << c.text;
+        EXPECT_EQ(parsed.error().reason.rfind(c.reason, 0), 0u) << parsed.error().reason;
     }
-    engine::LogCapture log;
-    EXPECT_FALSE(ParseJson("[1,2").has_value());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "could not be read"));
+}
+
+TEST(Json, CommentsAndRepeatedKeysOnlyAsAsked) {
+    const char* text = "{\"a\": 1, // one\n \"a\": 2}";
+    EXPECT_FALSE(ParseJson(text));
+    auto lenient = ParseJson(text, {.comments = true});
+    ASSERT_TRUE(lenient);
+    EXPECT_EQ(lenient->at("a").get<int>(), 2);
+    auto strict = ParseJson(text, {.comments = true, .rejectDuplicateKeys = true});
+    ASSERT_FALSE(strict);
+    EXPECT_EQ(strict.error().line, 2);
+    EXPECT_EQ(strict.error().reason, "key 'a' appears twice in one object");
+    // The same key in two different objects is fine.
+    EXPECT_TRUE(ParseJson(R"({"a": {"x": 1}, "b": {"x": 2}})", {.rejectDuplicateKeys = true}));
 }
 
 TEST(Json, WritingInvalidUtf8DoesNotThrow) {

@@ -37,11 +37,11 @@ std::string Mutate(std::string text) {
 template <typename T>
 void ParseTable(const std::string& text) {
     std::string error;
-    if (auto json = ParseJsonText(text, &error)) {
+    if (auto json = engine::ParseJson(text)) {
         std::optional<T> table = T::FromJson(*json, &error);
         EXPECT_TRUE(table.has_value() || !error.empty());
     } else {
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(json.error().reason.empty());
     }
 }
 } // namespace
@@ -51,8 +51,7 @@ TEST(ParserRobustness, DamagedInputIsReadOrRefusedWithAReason) {
     const std::string record = R"({"level":4,"isKeyCollected":false,"displayLevel":17})";
     const std::string pattern = R"({"Level":3,"Configs":[0,1]})";
     auto file = [](const char* name) {
-        std::string error;
-        auto json = ReadJsonFile(std::string(HS_CONTENT_DIR) + "/tables/" + name, &error);
+        auto json = engine::ReadJsonFile(std::string(HS_CONTENT_DIR) + "/tables/" + name);
         return json ? json->dump() : std::string{};
     };
     const std::string rewards = file("DataRewardEndGame.json"), wheel = file("DataLuckyWheel.json"),

@@ -2,6 +2,8 @@
 #include "game/data/GameTables.h"
 #include "game/data/TableLoad.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -117,9 +119,35 @@ TEST(Tables, ABadTableIsRefusedWithAReasonNamingTheFault) {
         ASSERT_TRUE(reason.has_value()) << c.json;
         EXPECT_NE(reason->find(c.reason), std::string::npos) << *reason;
     }
-    std::string error;
-    EXPECT_EQ(LoadTable<DataLuckyWheel>("/nonexistent/DataLuckyWheel.json", &error), nullptr);
-    EXPECT_NE(error.find("/nonexistent/DataLuckyWheel.json"), std::string::npos);
+}
+
+TEST(Tables, AFileThatCannotBeATableSaysWhatIsWrongWithIt) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(HS_TEST_BINARY_DIR) / "bad_tables";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Folder.json");
+    fs::create_symlink(dir / "gone.json", dir / "Dangling.json");
+    std::ofstream(dir / "Huge.json") << "[" << std::string(engine::kMaxContentFileBytes, ' ') << "]";
+    std::ofstream(dir / "Broken.json") << "{\n  \"NumberSpinDaily\": 3,\n}";
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Missing.json", "no such file"},
+        {"Folder.json", "a folder, not a file"},
+        {"Dangling.json", "a link to a file that does not exist"},
+        {"Huge.json", "at most 1048576 are allowed"},
+        {"Broken.json", ":3: column 1: the text is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir / c.file).string();
+        auto table = LoadTable<DataLuckyWheel>(path);
+        ASSERT_FALSE(table) << c.file;
+        const std::string message = table.error().ToString();
+        EXPECT_EQ(message.rfind(path, 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
 }
 
 TEST(DataLevelRecord, IsStoredAsCompactJsonInDeclarationOrder) {
