@@ -1,0 +1,25 @@
+// libFuzzer target: a stored level record in any state is read back or
+// refused with a reason, and a record that reads back is written and read
+// again unchanged.
+#include "game/data/DataLevel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string reason;
+    const auto record =
+        DataLevel::FromJson(std::string_view(reinterpret_cast<const char*>(data), size), &reason);
+    if (!record) {
+        if (reason.empty()) {
+            __builtin_trap();
+        }
+        return 0;
+    }
+    if (DataLevel::FromJson(record->ToJson()) != record) {
+        __builtin_trap(); // what the game writes it must read back
+    }
+    return 0;
+}
