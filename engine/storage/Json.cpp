@@ -72,13 +72,20 @@ Result<std::string> ReadFileText(const std::string& path, size_t maxBytes) {
         return Result<std::string>::Fail("cannot open the file", path);
     }
     std::string text;
-    // Read one byte past the limit so a file that grew since the size check is still refused.
-    text.resize(maxBytes + 1);
+    // One byte past the expected size (or the limit) shows a file that grew
+    // since the size check; one past the limit is still refused.
+    text.resize(static_cast<size_t>(ec ? maxBytes : std::min<std::uintmax_t>(size, maxBytes)) + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    size_t read = static_cast<size_t>(in.gcount());
+    while (read == text.size() && read <= maxBytes) {
+        text.resize(std::min(read * 2, maxBytes + 1));
+        in.read(text.data() + read, static_cast<std::streamsize>(text.size() - read));
+        read += static_cast<size_t>(in.gcount());
+    }
     if (in.bad()) {
         return Result<std::string>::Fail("the file could not be read", path);
     }
-    text.resize(static_cast<size_t>(in.gcount()));
+    text.resize(read);
     if (text.size() > maxBytes) {
         return Result<std::string>::Fail(Format("the file is more than {0} bytes", maxBytes), path);
     }
