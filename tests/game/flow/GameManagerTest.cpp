@@ -318,6 +318,7 @@ TEST(GameManager, ALevelThatDoesNotLoadFallsBackToTheNearestLevelThatDoesAndStor
         engine::SetContentDir(content.string());
         EXPECT_EQ(game.gm().CurrentLevel, c.expected);
         EXPECT_EQ(game.state(), GameState::LOBBY);
+        EXPECT_EQ(game.world.sceneCount(), 2); // the refused levels' empty scenes are gone
         EXPECT_EQ(engine::PlayerPrefs::GetString("DataLevel"),
                   engine::Format(R"({"level":{0},"isKeyCollected":false,"displayLevel":7})", c.expected));
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
