@@ -16,7 +16,9 @@ public:
     /// The registry of the current world (made on first use).
     static Registry& Get() { return World::Current().Service<Registry<T>>(); }
     /// The registry of the current world if it exists; safe during teardown.
-    static Registry* Find() { return World::Exists() ? World::Current().FindService<Registry<T>>() : nullptr; }
+    static Registry* Find() {
+        return World::Exists() ? World::Current().FindService<Registry<T>>() : nullptr;
+    }
 
     /// Adding twice is harmless.
     void Add(T* item) {
