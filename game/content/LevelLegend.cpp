@@ -41,7 +41,7 @@ bool ReadSpawn(LevelHeaderReader& r, const Json& e, const Where& w, LegendEntry&
     }
     auto it = e.find("role");
     if (it == e.end()) {
-        return r.Fail(r.LineOf(w, ""), w.prefix + "role is missing (Hider or Seeker)");
+        return r.FailAt(w, "", "role is missing (Hider or Seeker)");
     }
     std::optional<int> role;
     if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 7) {
@@ -50,8 +50,8 @@ bool ReadSpawn(LevelHeaderReader& r, const Json& e, const Where& w, LegendEntry&
         role = LevelRoles::FromText(it->get<std::string>());
     }
     if (!role) {
-        return r.Fail(r.LineOf(w, "role"),
-                      w.prefix + "role must be Hider or Seeker (or flags such as \"Hider|Manual\", or 0..7)");
+        return r.FailAt(w, "role",
+                        "role must be Hider or Seeker (or flags such as \"Hider|Manual\", or 0..7)");
     }
     out.role = *role;
     return true;
@@ -70,7 +70,7 @@ bool ReadEntry(LevelHeaderReader& r, const Json& e, const std::string& key, cons
                LegendEntry& out) {
     const Where w{Format("legend {0}: ", QuotedName(key)), {"legend", key}};
     if (!e.is_object()) {
-        return r.Fail(r.LineOf(w, ""), w.prefix + "must be an object with a kind");
+        return r.FailAt(w, "", "must be an object with a kind");
     }
     std::string kind;
     if (!r.ReadString(e, w, "kind", kind, true)) {
@@ -98,10 +98,10 @@ bool ReadEntry(LevelHeaderReader& r, const Json& e, const std::string& key, cons
     if (kind == "puddle") {
         return ReadPuddle(r, e, w, out);
     }
-    return r.Fail(
-        r.LineOf(w, "kind"),
-        Format("{0}kind {1} is not one of floor, void, wall, obstacle, decoration, spawn, pickup, puddle",
-               w.prefix, QuotedName(kind)));
+    return r.FailAt(
+        w, "kind",
+        Format("kind {0} is not one of floor, void, wall, obstacle, decoration, spawn, pickup, puddle",
+               QuotedName(kind)));
 }
 
 } // namespace

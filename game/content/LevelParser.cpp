@@ -68,11 +68,7 @@ Result<Json> ParseHeader(std::string_view header) {
     return root;
 }
 
-bool ReadCharacterProperty(LevelHeaderReader& r, const Json& e, size_t index, LevelCharacterProperty& out) {
-    const Where w{Format("characterProperty[{0}]: ", index), {"characterProperty"}};
-    if (!e.is_object()) {
-        return r.Fail(r.LineOf(w, ""), w.prefix + "must be an object");
-    }
+bool ReadCharacterProperty(LevelHeaderReader& r, const Json& e, const Where& w, LevelCharacterProperty& out) {
     std::string role;
     if (!r.CheckKeys(
             e, w, {"role", "speed", "hearingRadius", "fov", "viewDistance", "rayCount", "obstacleLayer"}) ||
@@ -81,9 +77,9 @@ bool ReadCharacterProperty(LevelHeaderReader& r, const Json& e, size_t index, Le
     }
     auto parsed = LevelRoles::FromText(role);
     if (!parsed) {
-        return r.Fail(r.LineOf(w, "role"), Format("{0}role {1} is not a role (Hider, Seeker, Hider|Manual, "
-                                                  "Seeker|Manual …)",
-                                                  w.prefix, QuotedName(role)));
+        return r.FailAt(w, "role",
+                        Format("role {0} is not a role (Hider, Seeker, Hider|Manual, Seeker|Manual …)",
+                               QuotedName(role)));
     }
     out.role = *parsed;
     LevelFieldOfView& f = out.fieldOfViewParameter;
@@ -152,8 +148,8 @@ private:
                 c = engine::Color::FromHex(p.value().get<std::string>());
             }
             if (!c) {
-                return r.Fail(r.LineOf(w, p.key()), Format(R"(palette: {0} must be "#RRGGBB" or "#RRGGBBAA")",
-                                                           QuotedName(p.key())));
+                return r.FailAt(w, p.key(),
+                                Format(R"({0} must be "#RRGGBB" or "#RRGGBBAA")", QuotedName(p.key())));
             }
             r.palette[p.key()] = *c;
         }
@@ -194,22 +190,14 @@ private:
     }
 
     bool ReadCharacterProperties() {
-        auto it = root.find("characterProperty");
-        if (it == root.end()) {
-            return true;
-        }
-        if (!it->is_array()) {
-            return r.Fail(r.LineOf({"characterProperty"}),
-                          "characterProperty must be a list of property sets");
-        }
-        for (size_t i = 0; i < it->size(); ++i) {
+        return r.ReadObjects(root, top, "characterProperty", [&](const Json& e, const Where& w) {
             LevelCharacterProperty p;
-            if (!ReadCharacterProperty(r, (*it)[i], i, p)) {
+            if (!ReadCharacterProperty(r, e, w, p)) {
                 return false;
             }
             level.characterProperty.push_back(p);
-        }
-        return true;
+            return true;
+        });
     }
 
     // The map after "---"; the play area's size defaults to its longer side.
@@ -233,11 +221,7 @@ private:
         return r.ReadFloat(root, top, "mapSize", level.mapSize, 1.0f, 10000.0f);
     }
 
-    bool ReadHole(const Json& h, size_t i) {
-        const Where w{Format("holes[{0}]: ", i), {"holes"}};
-        if (!h.is_object()) {
-            return r.Fail(r.LineOf(w, ""), w.prefix + "must be an object");
-        }
+    bool ReadHole(const Json& h, const Where& w) {
         LevelHole hole;
         float landing[2] = {0, 0};
         if (!r.CheckKeys(h, w,
@@ -251,17 +235,14 @@ private:
             return false;
         }
         if (hole.id.size() != 1 || hole.id[0] <= ' ' || hole.id[0] > '~') {
-            return r.Fail(r.LineOf(w, "mark"),
-                          w.prefix + "mark must be one printable character other than a space");
+            return r.FailAt(w, "mark", "mark must be one printable character other than a space");
         }
         const char mark = hole.id[0];
         if (legend.count(mark)) {
-            return r.Fail(r.LineOf(w, "mark"),
-                          Format("{0}mark {1} is also a legend key", w.prefix, QuotedName(hole.id)));
+            return r.FailAt(w, "mark", Format("mark {0} is also a legend key", QuotedName(hole.id)));
         }
         if (holeByMark.count(mark)) {
-            return r.Fail(r.LineOf(w, "mark"),
-                          Format("{0}mark {1} is used by another hole", w.prefix, QuotedName(hole.id)));
+            return r.FailAt(w, "mark", Format("mark {0} is used by another hole", QuotedName(hole.id)));
         }
         // Placed on the map later; the landing is relative to the hole until then.
         hole.landing = {landing[0], 0.0f, landing[1]};
@@ -272,17 +253,9 @@ private:
 
     // Holes: their marks are map characters of their own.
     bool ReadHoles() {
-        auto it = root.find("holes");
-        if (it == root.end()) {
-            return true;
-        }
-        if (!it->is_array()) {
-            return r.Fail(r.LineOf({"holes"}), "holes must be a list");
-        }
-        for (size_t i = 0; i < it->size(); ++i) {
-            if (!ReadHole((*it)[i], i)) {
-                return false;
-            }
+        if (!r.ReadObjects(root, top, "holes",
+                           [&](const Json& h, const Where& w) { return ReadHole(h, w); })) {
+            return false;
         }
         holeSeen.assign(level.holes.size(), 0);
         return true;
@@ -346,11 +319,7 @@ private:
         return true;
     }
 
-    bool ReadDecoration(const Json& d, size_t i) {
-        const Where w{Format("decorations[{0}]: ", i), {"decorations"}};
-        if (!d.is_object()) {
-            return r.Fail(r.LineOf(w, ""), w.prefix + "must be an object");
-        }
+    bool ReadDecoration(const Json& d, const Where& w) {
         LevelPropDesc prop;
         prop.name = "Decoration";
         prop.solid = false;
@@ -370,7 +339,7 @@ private:
             return false;
         }
         if (size[0] <= 0 || size[1] <= 0 || size[2] <= 0) {
-            return r.Fail(r.LineOf(w, "size"), w.prefix + "size must be greater than 0 on every axis");
+            return r.FailAt(w, "size", "size must be greater than 0 on every axis");
         }
         prop.size = {size[0], size[1], size[2]};
         prop.center = grid.CellToWorld(at[0] + 0.5f, at[1] + 0.5f) + Vector3(0, y + size[1] * 0.5f, 0);
@@ -379,19 +348,8 @@ private:
     }
 
     bool ReadDecorations() {
-        auto it = root.find("decorations");
-        if (it == root.end()) {
-            return true;
-        }
-        if (!it->is_array()) {
-            return r.Fail(r.LineOf({"decorations"}), "decorations must be a list");
-        }
-        for (size_t i = 0; i < it->size(); ++i) {
-            if (!ReadDecoration((*it)[i], i)) {
-                return false;
-            }
-        }
-        return true;
+        return r.ReadObjects(root, top, "decorations",
+                             [&](const Json& d, const Where& w) { return ReadDecoration(d, w); });
     }
 
     LevelHeaderReader r;

@@ -1,7 +1,8 @@
 #pragma once
 // The level-progress record, stored under "DataLevel" as compact JSON with its
 // members in declaration order: {"level":4,"isKeyCollected":false,"displayLevel":17}.
-#include <optional>
+#include "engine/core/Result.h"
+
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,8 @@ public:
     std::string ToJson() const;
     /// Parses the stored form. Members found by name replace the first-run
     /// values; a text that is not a JSON object, or a member of the wrong type,
-    /// gives nothing and a reason in *error.
-    static std::optional<DataLevel> FromJson(std::string_view text, std::string* error = nullptr);
+    /// gives an error naming the member.
+    static engine::Result<DataLevel> FromJson(std::string_view text);
 
     bool operator==(const DataLevel&) const = default;
 

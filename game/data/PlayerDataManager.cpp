@@ -32,11 +32,13 @@ DataLevel& PlayerDataManager::GetDataLevel() {
         if (text.empty()) {
             dataLevel = ::DataLevel(1, 1, false);
         } else {
-            std::string error;
-            dataLevel = ::DataLevel::FromJson(text, &error);
-            if (!dataLevel) {
+            engine::Result<::DataLevel> stored = ::DataLevel::FromJson(text);
+            if (stored) {
+                dataLevel = *stored;
+            } else {
                 // The stored text stays as it is until the next save replaces it.
-                engine::Log::Warning("The stored level record \"DataLevel\" is not valid (" + error +
+                engine::Log::Warning("The stored level record \"DataLevel\" is not valid (" +
+                                     stored.error().ToString() +
                                      "); playing from level 1 until the next save");
                 dataLevel = ::DataLevel(1, 1, false);
             }

@@ -303,11 +303,11 @@ void GameManager::ShowInterAds(const std::string& _placement) {
 InfoInterAds GameManager::ReadInfoInterAds() {
     const std::string text =
         BriskoRemoteConfig::GetStringConfig("config_interstitial_ads", InfoInterAds::DefaultJson);
-    std::string error;
-    if (std::optional<InfoInterAds> info = InfoInterAds::Parse(text, &error)) {
+    engine::Result<InfoInterAds> info = InfoInterAds::Parse(text);
+    if (info) {
         return *info;
     }
-    engine::Log::Warning("The remote \"config_interstitial_ads\" is not valid (" + error +
+    engine::Log::Warning("The remote \"config_interstitial_ads\" is not valid (" + info.error().ToString() +
                          "); using the built-in pattern");
     return InfoInterAds{};
 }

@@ -9,16 +9,15 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string reason;
-    const auto record =
-        DataLevel::FromJson(std::string_view(reinterpret_cast<const char*>(data), size), &reason);
+    const auto record = DataLevel::FromJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!record) {
-        if (reason.empty()) {
+        if (record.error().reason.empty()) {
             __builtin_trap();
         }
         return 0;
     }
-    if (DataLevel::FromJson(record->ToJson()) != record) {
+    const auto again = DataLevel::FromJson(record->ToJson());
+    if (!again || *again != *record) {
         __builtin_trap(); // what the game writes it must read back
     }
     return 0;

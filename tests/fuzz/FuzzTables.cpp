@@ -16,8 +16,8 @@ namespace {
 
 template <typename T>
 void Build(const engine::Json& json) {
-    std::string reason;
-    if (!T::FromJson(json, &reason) && reason.empty()) {
+    const engine::Result<T> table = T::FromJson(json);
+    if (!table && table.error().reason.empty()) {
         __builtin_trap(); // a refusal must always say why
     }
 }

@@ -36,10 +36,9 @@ std::string Mutate(std::string text) {
 
 template <typename T>
 void ParseTable(const std::string& text) {
-    std::string error;
     if (auto json = engine::ParseJson(text)) {
-        std::optional<T> table = T::FromJson(*json, &error);
-        EXPECT_TRUE(table.has_value() || !error.empty());
+        engine::Result<T> table = T::FromJson(*json);
+        EXPECT_TRUE(table || !table.error().reason.empty());
     } else {
         EXPECT_FALSE(json.error().reason.empty());
     }
@@ -58,12 +57,10 @@ TEST(ParserRobustness, DamagedInputIsReadOrRefusedWithAReason) {
                       shop = file("DataShopSkin.json"), texture = file("DataTexture.json"),
                       skins = file("DataTextureSkin.json");
     for (int i = 0; i < 3000; ++i) {
-        std::string error;
-        const std::optional<DataLevel> level = DataLevel::FromJson(Mutate(record), &error);
-        EXPECT_TRUE(level.has_value() || !error.empty());
-        error.clear();
-        const std::optional<InfoInterAds> info = InfoInterAds::Parse(Mutate(pattern), &error);
-        EXPECT_TRUE((info && !info->Configs.empty()) || !error.empty());
+        const engine::Result<DataLevel> level = DataLevel::FromJson(Mutate(record));
+        EXPECT_TRUE(level || !level.error().reason.empty());
+        const engine::Result<InfoInterAds> info = InfoInterAds::Parse(Mutate(pattern));
+        EXPECT_TRUE(info ? !info->Configs.empty() : !info.error().reason.empty());
         if (i % 10 == 0) {
             ParseTable<DataRewardEndGame>(Mutate(rewards));
             ParseTable<DataLuckyWheel>(Mutate(wheel));

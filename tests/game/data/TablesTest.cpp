@@ -19,6 +19,12 @@ std::set<int> Ids(const std::vector<DataShop>& list) {
     }
     return ids;
 }
+// The reason a table refuses the JSON; nothing when it builds.
+template <typename T>
+std::optional<std::string> Refusal(const Json& json) {
+    engine::Result<T> table = T::FromJson(json);
+    return table ? std::nullopt : std::optional(table.error().reason);
+}
 } // namespace
 
 TEST(Tables, TheShippedTablesLoadAndAgreeWithEachOther) {
@@ -78,41 +84,36 @@ TEST(Tables, TheWheelDrawsEverySlot) {
 TEST(Tables, ABadTableIsRefusedWithAReasonNamingTheFault) {
     struct Case {
         const char* json;
-        std::function<std::optional<std::string>(const Json&)> parse;
+        std::optional<std::string> (*parse)(const Json&);
         const char* reason;
     };
-    auto rewards = [](const Json& j) -> std::optional<std::string> {
-        std::string e;
-        return DataRewardEndGame::FromJson(j, &e) ? std::nullopt : std::optional(e);
-    };
-    auto texture = [](const Json& j) -> std::optional<std::string> {
-        std::string e;
-        return DataTexture::FromJson(j, &e) ? std::nullopt : std::optional(e);
-    };
-    auto shop = [](const Json& j) -> std::optional<std::string> {
-        std::string e;
-        return DataShopSkin::FromJson(j, &e) ? std::nullopt : std::optional(e);
-    };
-    auto skins = [](const Json& j) -> std::optional<std::string> {
-        std::string e;
-        return DataTextureSkin::FromJson(j, &e) ? std::nullopt : std::optional(e);
-    };
+    const auto rewards = Refusal<DataRewardEndGame>, wheel = Refusal<DataLuckyWheel>,
+               texture = Refusal<DataTexture>, shop = Refusal<DataShopSkin>, skins = Refusal<DataTextureSkin>;
     const std::vector<Case> cases = {
+        {"[]", rewards, "not a JSON object"},
         {R"({"Datas":[]})", rewards, "Datas is empty"},
         {R"({"Datas":[{"Type":"HAT","Id":1,"NumberWin":0,"NumberCoinReplace":5}]})", rewards,
          "Datas[0]: NumberWin must be at least 1"},
+        {R"({"Datas":[{"Type":"HAT","Id":1,"NumberCoinReplace":5}]})", rewards,
+         "Datas[0]: NumberWin is missing"},
         {R"({"Datas":[{"Type":"CAPE","Id":1,"NumberWin":2,"NumberCoinReplace":5}]})", rewards,
-         "\"CAPE\" is not one of HAT, SKIN, PET"},
+         "Datas[0]: Type 'CAPE' is not one of HAT, SKIN, PET"},
         {R"({"Datas":[{"Type":"HAT","Id":"1","NumberWin":2,"NumberCoinReplace":5}]})", rewards,
-         "Datas[0]: Id is not a 32-bit integer"},
+         "Datas[0]: Id must be a whole number"},
+        {R"({"Datas":[{"Type":"HAT","Id":4294967296,"NumberWin":2,"NumberCoinReplace":5}]})", rewards,
+         "Datas[0]: Id must be between -2147483648 and 2147483647"},
+        {R"({"NumberSpinDaily":3,"ListDataRewrds":[{"Type":"GOLD"},7],"ListDataReceiveFrees":[]})", wheel,
+         "ListDataRewrds[1]: must be an object"},
         {R"({"ListIconHats":[],"ListIconSkins":[],"ListIconPets":[],"IconCoin":"c","IconCoinLuckyWheel":"w","ListIconSprKey":["k"]})",
          texture, "ListIconSprKey must hold two sprites"},
+        {R"({"ListIconHats":["h",3],"ListIconSkins":[],"ListIconPets":[],"IconCoin":"c","IconCoinLuckyWheel":"w","ListIconSprKey":["k","e"]})",
+         texture, "ListIconHats[1] must be a text"},
         {R"({"listDataShopHats":[{"idSkin":0,"typeUnlock":["COIN"]}],"listDataShopSkins":[],"listDataShopPets":[]})",
-         shop, "needs a numberCoinUnlock above 0"},
+         shop, "listDataShopHats[0]: an item unlocked by COIN needs a numberCoinUnlock above 0"},
         {R"({"listDataShopHats":[{"idSkin":0,"typeUnlock":["FREE"]}],"listDataShopSkins":[],"listDataShopPets":[]})",
-         shop, "\"FREE\" is not one of"},
+         shop, "listDataShopHats[0]: typeUnlock 'FREE' is not one of"},
         {R"({"dictTextureSkin":{"COLOR_MAUVE":"t"},"bodyOutlineMaterials":[],"hatOutlineMaterials":[]})",
-         skins, "\"COLOR_MAUVE\" is not a skin name"},
+         skins, "dictTextureSkin: 'COLOR_MAUVE' is not a skin name"},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> reason = c.parse(Json::parse(c.json));
@@ -169,8 +170,12 @@ TEST(DataLevelRecord, IsStoredAsCompactJsonInDeclarationOrder) {
         {R"({"isKeyCollected":1})", std::nullopt},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(DataLevel::FromJson(c.text, &error), c.expected) << c.text;
-        EXPECT_EQ(error.empty(), c.expected.has_value()) << c.text;
+        const engine::Result<DataLevel> read = DataLevel::FromJson(c.text);
+        ASSERT_EQ(read.ok(), c.expected.has_value()) << c.text;
+        if (read) {
+            EXPECT_EQ(*read, c.expected) << c.text;
+        } else {
+            EXPECT_FALSE(read.error().reason.empty()) << c.text;
+        }
     }
 }
