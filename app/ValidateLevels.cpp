@@ -25,29 +25,32 @@ int RunValidateLevels(const std::string& folder) {
     if (!engine::World::Exists()) {
         ownWorld = std::make_unique<engine::World>();
     }
-    const auto files = LevelScenes::ListLevelFiles(folder);
+    const LevelScenes::LevelFiles found = LevelScenes::FindLevelFiles(folder);
+    const std::vector<std::string>& files = found.paths;
     if (files.empty()) {
         Log::Error(Format("No level files (*.level) in {0}", folder));
         return 1;
     }
-    int errors = 0;
+    // Gaps and repeated numbers shift what a save's level number means: errors.
+    for (const std::string& problem : found.problems) {
+        Log::Error(problem);
+    }
+    int errors = static_cast<int>(found.problems.size());
     int warnings = 0;
     int failedLevels = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string name = std::filesystem::path(files[i]).filename().string();
-        std::string error;
-        auto level = LevelScenes::LoadLevelFile(files[i], &error);
+        auto level = LevelScenes::LoadLevelFile(files[i]);
         std::vector<LevelIssue> issues;
         if (!level) {
-            issues.push_back({LevelIssue::Severity::Error, error});
+            issues.push_back({LevelIssue::Severity::Error, level.error().reason});
         } else {
             issues = LevelValidator::CheckData(*level);
-            std::string navError;
-            auto mesh = LevelScenes::BuildNavMesh(*level, &navError);
+            auto mesh = LevelScenes::BuildNavMesh(*level);
             if (!mesh) {
-                issues.push_back({LevelIssue::Severity::Error, "no navigation mesh: " + navError});
+                issues.push_back({LevelIssue::Severity::Error, "no navigation mesh: " + mesh.error().reason});
             } else {
-                engine::NavMesh::SetActive(mesh);
+                engine::NavMesh::SetActive(*mesh);
                 auto nav = LevelValidator::CheckNavigation(*level);
                 issues.insert(issues.end(), nav.begin(), nav.end());
                 engine::NavMesh::SetActive(nullptr);

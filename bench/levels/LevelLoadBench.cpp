@@ -16,8 +16,7 @@ std::vector<std::string> Files() {
 void BM_ParseLevel(benchmark::State& state) {
     const std::string path = Files().at(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        std::string error;
-        auto level = LevelScenes::LoadLevelFile(path, &error);
+        auto level = LevelScenes::LoadLevelFile(path);
         benchmark::DoNotOptimize(level);
     }
     state.SetLabel(path.substr(path.find_last_of('/') + 1));
@@ -25,10 +24,9 @@ void BM_ParseLevel(benchmark::State& state) {
 
 void BM_BuildNavMesh(benchmark::State& state) {
     const std::string path = Files().at(static_cast<size_t>(state.range(0)));
-    std::string error;
-    const auto level = LevelScenes::LoadLevelFile(path, &error);
+    const auto level = LevelScenes::LoadLevelFile(path);
     for (auto _ : state) {
-        auto mesh = LevelScenes::BuildNavMesh(*level, &error);
+        auto mesh = LevelScenes::BuildNavMesh(*level);
         benchmark::DoNotOptimize(mesh);
     }
     state.SetLabel(path.substr(path.find_last_of('/') + 1));

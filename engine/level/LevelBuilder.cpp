@@ -48,11 +48,16 @@ NavMeshBuildSettings LevelBuilder::CharacterNavMeshSettings() {
     return s;
 }
 
-std::shared_ptr<NavMeshData> LevelBuilder::BuildNavMesh(const std::vector<LevelPropDesc>& props,
-                                                        std::string* error) {
+Result<std::shared_ptr<NavMeshData>> LevelBuilder::BuildNavMesh(const std::vector<LevelPropDesc>& props) {
     NavMeshGeometry geometry;
     AddToNavMesh(props, geometry);
-    return NavMeshBuilder::Build(geometry, CharacterNavMeshSettings(), error);
+    std::string error;
+    std::shared_ptr<NavMeshData> mesh = NavMeshBuilder::Build(geometry, CharacterNavMeshSettings(), &error);
+    if (!mesh) {
+        return Result<std::shared_ptr<NavMeshData>>::Fail(error.empty() ? "the mesh builder gave no mesh"
+                                                                        : error);
+    }
+    return mesh;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Turns level geometry descriptions into scene objects and navigation mesh
 // input. Knows nothing of the game: props, markers and mesh settings only.
+#include "engine/core/Result.h"
 #include "engine/level/LevelPropDesc.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshBuilder.h"
@@ -29,8 +30,7 @@ public:
     /// tall, 0.3 m steps, floors at height 0.
     static NavMeshBuildSettings CharacterNavMeshSettings();
     /// AddToNavMesh + NavMeshBuilder::Build; pure, callable from a worker thread.
-    static std::shared_ptr<NavMeshData> BuildNavMesh(const std::vector<LevelPropDesc>& props,
-                                                     std::string* error);
+    static Result<std::shared_ptr<NavMeshData>> BuildNavMesh(const std::vector<LevelPropDesc>& props);
 };
 
 } // namespace engine

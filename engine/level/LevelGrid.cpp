@@ -4,7 +4,7 @@
 
 namespace engine {
 
-bool LevelGrid::Parse(std::string_view text, int firstLineNumber, std::string* error) {
+Result<void> LevelGrid::Parse(std::string_view text, int firstLineNumber) {
     cells.clear();
     width = 0;
     firstLine = firstLineNumber;
@@ -22,14 +22,13 @@ bool LevelGrid::Parse(std::string_view text, int firstLineNumber, std::string* e
         for (size_t i = 0; i < row.size(); ++i) {
             const auto c = static_cast<unsigned char>(row[i]);
             if (c < 0x20 || c > 0x7e) {
-                if (error) {
-                    *error = Format("line {0}, column {1}: map cells must be printable ASCII characters "
-                                    "(found byte 0x{2}{3})",
-                                    line, i + 1, "0123456789abcdef"[c >> 4], "0123456789abcdef"[c & 15]);
-                }
                 cells.clear();
                 width = 0;
-                return false;
+                return Result<void>::Fail(Format("line {0}, column {1}: map cells must be printable ASCII "
+                                                 "characters (found byte 0x{2}{3})",
+                                                 line, i + 1, "0123456789abcdef"[c >> 4],
+                                                 "0123456789abcdef"[c & 15]),
+                                          {}, line);
             }
         }
         cells.emplace_back(row);
@@ -48,7 +47,7 @@ bool LevelGrid::Parse(std::string_view text, int firstLineNumber, std::string* e
     for (const std::string& r : cells) {
         width = std::max(width, static_cast<int>(r.size()));
     }
-    return true;
+    return {};
 }
 
 char LevelGrid::At(int column, int row) const {

@@ -4,6 +4,7 @@
 // than the widest row; the missing cells, like spaces, are empty (no floor).
 // The grid knows nothing of what the characters mean; the level format gives
 // them meaning through its legend.
+#include "engine/core/Result.h"
 #include "engine/math/Vector.h"
 
 #include <functional>
@@ -27,8 +28,8 @@ public:
     /// Reads grid rows from `text`; `firstLine` is the line number of the first
     /// row in the whole file, so errors point at the file ("line 12, column 7: …").
     /// Accepts printable ASCII only (tabs and other bytes are errors). Trailing
-    /// empty lines are ignored. Returns false and sets *error on bad input.
-    bool Parse(std::string_view text, int firstLine, std::string* error);
+    /// empty lines are ignored. Fails with the line of the bad byte.
+    Result<void> Parse(std::string_view text, int firstLine);
 
     int columns() const { return width; }
     int rows() const { return static_cast<int>(cells.size()); }

@@ -4,6 +4,7 @@
 // teleport holes and the geometry to build. Parsed from content/levels by
 // ParseLevel (format: docs/content.md); handed to the game when the level
 // scene is built (LevelScenes).
+#include "engine/core/Result.h"
 #include "engine/level/LevelPropDesc.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -135,7 +136,7 @@ struct LevelData {
     int FindHole(std::string_view id) const;
 };
 
-/// Parses a level file. On bad input returns nothing and sets *error to one
-/// line that says where ("line 12, column 7: …") and what is wrong. Never
-/// throws; safe on any bytes.
-std::optional<LevelData> ParseLevel(std::string_view text, std::string* error);
+/// Parses a level file. On bad input the error's reason is one line that says
+/// where ("line 12, column 7: …") and what is wrong, and its line is that line.
+/// Never throws; safe on any bytes.
+engine::Result<LevelData> ParseLevel(std::string_view text);

@@ -6,8 +6,11 @@
 #include "engine/core/World.h"
 #include "engine/level/LevelBuilder.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/storage/Json.h"
+#include "game/content/LevelValidator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 using engine::Format;
@@ -24,7 +27,7 @@ LevelScenes::LevelBuiltHandler& Handler() {
     return handler;
 }
 
-// What the worker thread hands to the main thread.
+// What the worker thread hands to the main thread: a level and its mesh, or why not.
 struct PreparedLevel {
     std::optional<LevelData> level;
     std::shared_ptr<engine::NavMeshData> navMesh;
@@ -33,34 +36,68 @@ struct PreparedLevel {
 
 std::shared_ptr<void> Prepare(const std::string& path) {
     auto prepared = std::make_shared<PreparedLevel>();
-    prepared->level = LevelScenes::LoadLevelFile(path, &prepared->error);
-    if (prepared->level) {
-        std::string navError;
-        prepared->navMesh = LevelScenes::BuildNavMesh(*prepared->level, &navError);
-        if (!prepared->navMesh) {
-            prepared->error = Format("{0}: no navigation mesh: {1}", path, navError);
+    engine::Result<LevelData> level = LevelScenes::LoadPlayableLevel(path);
+    if (!level) {
+        prepared->error = level.error().reason;
+        return prepared;
+    }
+    engine::Result<std::shared_ptr<engine::NavMeshData>> mesh = LevelScenes::BuildNavMesh(*level);
+    if (!mesh) {
+        prepared->error = Format("{0}: no navigation mesh: {1}", path, mesh.error().reason);
+        return prepared;
+    }
+    prepared->level = std::move(*level);
+    prepared->navMesh = std::move(*mesh);
+    return prepared;
+}
+
+std::string IssueList(const std::vector<LevelIssue>& issues) {
+    std::string out;
+    for (const LevelIssue& issue : issues) {
+        if (issue.severity == LevelIssue::Severity::Error) {
+            out += "\n" + issue.message;
         }
     }
-    return prepared;
+    return out;
+}
+
+// The checks that need the mesh active; on an error the mesh in use before stays active.
+bool PassesNavigationChecks(const PreparedLevel& prepared, std::string& error) {
+    const std::shared_ptr<engine::NavMeshData> previous = engine::NavMesh::Active();
+    engine::NavMesh::SetActive(prepared.navMesh);
+    const std::vector<LevelIssue> issues = LevelValidator::CheckNavigation(*prepared.level);
+    const int errors = LevelValidator::ErrorCount(issues);
+    if (errors == 0) {
+        return true;
+    }
+    engine::NavMesh::SetActive(previous);
+    error = Format("{0}: {1} validation error(s):{2}", prepared.level->fileName, errors, IssueList(issues));
+    return false;
 }
 
 void Build(engine::Scene& scene, int buildIndex, const std::shared_ptr<void>& payload) {
     auto* prepared = static_cast<PreparedLevel*>(payload.get());
-    if (!prepared || !prepared->level) {
-        Log::Error(Format("Level {0} could not be loaded: {1}", buildIndex,
-                          prepared ? prepared->error : std::string("nothing was prepared")));
+    std::string error = prepared ? prepared->error : std::string("nothing was prepared");
+    if (!prepared || !prepared->level || !PassesNavigationChecks(*prepared, error)) {
+        Log::Error(Format("Level {0} could not be loaded: {1}", buildIndex, error));
         return;
     }
-    if (!prepared->error.empty()) {
-        Log::Error(Format("Level {0}: {1}", buildIndex, prepared->error));
-    }
     LevelScenes::BuildObjects(scene, *prepared->level);
-    if (prepared->navMesh) {
-        engine::NavMesh::SetActive(prepared->navMesh);
-    }
     if (Handler()) {
         Handler()(scene, *prepared->level);
     }
+}
+
+// The number a level file's name ends with; nothing when it has none.
+std::optional<int> LevelNumber(const std::string& stem) {
+    size_t digits = stem.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(stem[digits - 1]))) {
+        --digits;
+    }
+    if (digits == stem.size() || stem.size() - digits > 4) {
+        return std::nullopt;
+    }
+    return std::stoi(stem.substr(digits));
 }
 
 GameObject* Group(const char* name, GameObject* root) {
@@ -85,19 +122,56 @@ void LevelScenes::SetLevelBuiltHandler(LevelBuiltHandler handler) {
     Handler() = std::move(handler);
 }
 
-std::vector<std::string> LevelScenes::ListLevelFiles(const std::string& folder) {
+LevelScenes::LevelFiles LevelScenes::FindLevelFiles(const std::string& folder) {
     namespace fs = std::filesystem;
-    std::vector<std::string> files;
+    constexpr int kMaxLevelNumber = 999;
+    // Every "*.level" entry, whatever it is: a folder or a broken link keeps its
+    // number (and fails to load) so the levels after it keep theirs.
+    std::vector<fs::path> entries;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".level" && it->is_regular_file(ec)) {
-            files.push_back(it->path().string());
+        if (it->path().extension() == ".level") {
+            entries.push_back(it->path());
         }
     }
-    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        return fs::path(a).filename() < fs::path(b).filename();
-    });
-    return files;
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    LevelFiles out;
+    std::vector<std::string> byNumber;
+    for (const fs::path& entry : entries) {
+        const std::string name = entry.filename().string();
+        const std::optional<int> number = LevelNumber(entry.stem().string());
+        if (!number || *number < 1 || *number > kMaxLevelNumber) {
+            out.problems.push_back(Format("{0}: a level file's name must end in its number, 1 to {1} "
+                                          "(level_07.level is level 7)",
+                                          name, kMaxLevelNumber));
+            continue;
+        }
+        const size_t slot = static_cast<size_t>(*number) - 1;
+        if (byNumber.size() <= slot) {
+            byNumber.resize(slot + 1);
+        }
+        if (!byNumber[slot].empty()) {
+            out.problems.push_back(Format("{0} and {1} both have number {2}; only {0} is used",
+                                          fs::path(byNumber[slot]).filename().string(), name, *number));
+            continue;
+        }
+        byNumber[slot] = entry.string();
+    }
+    for (size_t i = 0; i < byNumber.size(); ++i) {
+        if (byNumber[i].empty()) {
+            const std::string expected = Format("level_{0}{1}.level", i + 1 < 10 ? "0" : "", i + 1);
+            out.problems.push_back(
+                Format("no level file has number {0} ({1}): level {0} cannot be played", i + 1, expected));
+            byNumber[i] = (fs::path(folder) / expected).string();
+        }
+    }
+    out.paths = std::move(byNumber);
+    return out;
+}
+
+std::vector<std::string> LevelScenes::ListLevelFiles(const std::string& folder) {
+    return FindLevelFiles(folder).paths;
 }
 
 int LevelScenes::RegisterAll(engine::World& world) {
@@ -105,9 +179,13 @@ int LevelScenes::RegisterAll(engine::World& world) {
 }
 
 int LevelScenes::RegisterAll(engine::World& world, const std::string& folder) {
-    const std::vector<std::string> files = ListLevelFiles(folder);
+    const LevelFiles found = FindLevelFiles(folder);
+    const std::vector<std::string>& files = found.paths;
     if (files.empty()) {
         Log::Error(Format("No level files (*.level) in {0}", folder));
+    }
+    for (const std::string& problem : found.problems) {
+        Log::Error(problem);
     }
     for (size_t i = 0; i < files.size(); ++i) {
         const int buildIndex = static_cast<int>(i) + 1;
@@ -123,25 +201,35 @@ int LevelScenes::RegisterAll(engine::World& world, const std::string& folder) {
     return static_cast<int>(files.size());
 }
 
-std::optional<LevelData> LevelScenes::LoadLevelFile(const std::string& path, std::string* error) {
-    const auto text = engine::ReadTextFile(path, error);
+engine::Result<LevelData> LevelScenes::LoadLevelFile(const std::string& path) {
+    engine::Result<std::string> text = engine::ReadFileText(path);
     if (!text) {
-        return std::nullopt;
+        return engine::Error{path, 0, text.error().ToString()};
     }
-    std::string parseError;
-    auto level = ParseLevel(*text, &parseError);
+    engine::Result<LevelData> level = ParseLevel(*text);
     if (!level) {
-        if (error) {
-            *error = Format("{0}: {1}", path, parseError);
-        }
-        return std::nullopt;
+        // The reason keeps the parser's own "line L, column C: …".
+        return engine::Error{path, level.error().line, Format("{0}: {1}", path, level.error().reason)};
     }
     level->fileName = std::filesystem::path(path).filename().string();
     return level;
 }
 
-std::shared_ptr<engine::NavMeshData> LevelScenes::BuildNavMesh(const LevelData& level, std::string* error) {
-    return LevelBuilder::BuildNavMesh(level.props, error);
+engine::Result<LevelData> LevelScenes::LoadPlayableLevel(const std::string& path) {
+    engine::Result<LevelData> level = LoadLevelFile(path);
+    if (!level) {
+        return level;
+    }
+    const std::vector<LevelIssue> issues = LevelValidator::CheckData(*level);
+    if (const int errors = LevelValidator::ErrorCount(issues); errors > 0) {
+        return engine::Error{
+            path, 0, Format("{0}: {1} validation error(s):{2}", level->fileName, errors, IssueList(issues))};
+    }
+    return level;
+}
+
+engine::Result<std::shared_ptr<engine::NavMeshData>> LevelScenes::BuildNavMesh(const LevelData& level) {
+    return LevelBuilder::BuildNavMesh(level.props);
 }
 
 void LevelScenes::BuildObjects(engine::Scene& scene, const LevelData& level) {

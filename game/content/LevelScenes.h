@@ -1,8 +1,11 @@
 #pragma once
-// Level scenes: build scene N is the N-th level file of content/levels (in
-// name order, level_01.level …). Loading one parses its file and builds its
-// navigation mesh on the loader's worker thread, then creates its objects on
-// the main thread, activates the mesh and hands the LevelData to the game.
+// Level scenes: build scene N is the level file numbered N in content/levels
+// (level_01.level is scene 1). Loading one reads, parses and checks its file
+// and builds its navigation mesh on the loader's worker thread, then checks
+// the spawn points against the mesh, creates its objects on the main thread,
+// activates the mesh and hands the LevelData to the game. A level that cannot
+// be read or fails a check is refused: its scene stays empty and the reason is
+// logged ("Level N could not be loaded: …").
 //
 // Scene layout: a root "Level" with "Geometry" (floors, walls, obstacles,
 // decorations: LevelProp, and BoxCollider on the Level layer when solid),
@@ -14,7 +17,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,17 +33,32 @@ public:
     /// The game's hook, called on the main thread once a level scene's objects exist.
     static void SetLevelBuiltHandler(LevelBuiltHandler handler);
 
-    /// Registers build scenes 1..N from the level files in `folder` (default
-    /// ContentPath("levels")); returns N. Logs an error when there are none.
+    /// Registers build scenes 1..N, N the highest level number in `folder`
+    /// (default ContentPath("levels")); returns N. Logs the folder's problems
+    /// (FindLevelFiles) and an error when there are no level files.
     static int RegisterAll(engine::World& world);
     static int RegisterAll(engine::World& world, const std::string& folder);
 
-    /// Paths of the level files (*.level) in a folder, sorted by file name.
+    /// The level files of a folder by their number, and what is wrong with the folder.
+    struct LevelFiles {
+        /// paths[N - 1] is the file of build scene N: every "*.level" entry, even a
+        /// folder or a broken link (which then fails to load); for a number no file
+        /// has, the name it should have ("level_03.level"), which does not exist.
+        std::vector<std::string> paths;
+        /// Gaps in the numbering, numbers used twice, names without a number.
+        std::vector<std::string> problems;
+    };
+    /// A level file's number is the number its name ends with (level_07.level is 7).
+    static LevelFiles FindLevelFiles(const std::string& folder);
+    /// FindLevelFiles(folder).paths.
     static std::vector<std::string> ListLevelFiles(const std::string& folder);
-    /// Reads and parses one file; on failure *error names the file and the place.
-    static std::optional<LevelData> LoadLevelFile(const std::string& path, std::string* error);
+    /// Reads and parses one file; the error names the file and the place.
+    static engine::Result<LevelData> LoadLevelFile(const std::string& path);
+    /// LoadLevelFile, refused when the validator's data checks find an error
+    /// (the reason lists the validator's messages).
+    static engine::Result<LevelData> LoadPlayableLevel(const std::string& path);
     /// The walkable mesh of a level's solid geometry (pure; any thread).
-    static std::shared_ptr<engine::NavMeshData> BuildNavMesh(const LevelData& level, std::string* error);
+    static engine::Result<std::shared_ptr<engine::NavMeshData>> BuildNavMesh(const LevelData& level);
     /// Creates a level's objects in `scene` (main thread), without the mesh or the handler.
     static void BuildObjects(engine::Scene& scene, const LevelData& level);
 };

@@ -1,6 +1,10 @@
 #include "game/data/DataLevel.h"
 
-#include "game/data/TableJson.h"
+#include "engine/storage/Json.h"
+
+#include <climits>
+
+using engine::Json;
 
 std::string DataLevel::ToJson() const {
     Json j = Json::object();
@@ -10,51 +14,12 @@ std::string DataLevel::ToJson() const {
     return engine::WriteJson(j);
 }
 
-std::optional<DataLevel> DataLevel::FromJson(std::string_view text, std::string* error) {
-    auto fail = [error](std::string message) -> std::optional<DataLevel> {
-        if (error) {
-            *error = std::move(message);
-        }
-        return std::nullopt;
-    };
-    std::string parseError;
-    std::optional<Json> parsed = ParseJsonText(text, &parseError);
-    if (!parsed) {
-        return fail(parseError);
-    }
-    if (!parsed->is_object()) {
-        return fail("not a JSON object");
-    }
-    DataLevel record;
-    auto readInt = [&](const char* name, int& out) -> bool {
-        auto it = parsed->find(name);
-        if (it == parsed->end()) {
-            return true;
-        }
-        const std::optional<int> value = JsonInt32(*it);
-        if (!value) {
-            return false;
-        }
-        out = *value;
-        return true;
-    };
-    if (!readInt("level", record.level)) {
-        return fail("\"level\" is not a 32-bit integer");
-    }
-    if (!readInt("displayLevel", record.displayLevel)) {
-        return fail("\"displayLevel\" is not a 32-bit integer");
-    }
-    if (record.level < 1) {
-        return fail("\"level\" is below 1");
-    }
-    if (record.displayLevel < 1) {
-        return fail("\"displayLevel\" is below 1");
-    }
-    if (auto it = parsed->find("isKeyCollected"); it != parsed->end()) {
-        if (!it->is_boolean()) {
-            return fail("\"isKeyCollected\" is not true or false");
-        }
-        record.isKeyCollected = it->get<bool>();
-    }
-    return record;
+engine::Result<DataLevel> DataLevel::FromJson(std::string_view text) {
+    return engine::ParseObject<DataLevel>(text, [](engine::JsonReader& r, const Json& o, DataLevel& record) {
+        const engine::JsonReader::Where top;
+        // Level numbers start at 1; a record below that is damaged, not a level.
+        r.ReadInt(o, top, "level", record.level, 1, INT_MAX);
+        r.ReadBool(o, top, "isKeyCollected", record.isKeyCollected);
+        r.ReadInt(o, top, "displayLevel", record.displayLevel, 1, INT_MAX);
+    });
 }

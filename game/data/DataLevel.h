@@ -1,8 +1,9 @@
 #pragma once
 // The level-progress record, stored under "DataLevel" as compact JSON with its
 // members in declaration order: {"level":4,"isKeyCollected":false,"displayLevel":17}.
+#include "engine/core/Result.h"
+
 #include <climits>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,8 @@ public:
     std::string ToJson() const;
     /// Parses the stored form. Members found by name replace the first-run
     /// values; a text that is not a JSON object, a member of the wrong type, or
-    /// a level or display level below 1 gives nothing and a reason in *error.
-    static std::optional<DataLevel> FromJson(std::string_view text, std::string* error = nullptr);
+    /// a level or display level below 1 gives an error naming the member.
+    static engine::Result<DataLevel> FromJson(std::string_view text);
 
     bool operator==(const DataLevel&) const = default;
 

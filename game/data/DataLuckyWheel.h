@@ -1,10 +1,9 @@
 #pragma once
 // The lucky wheel: its slots in wheel order, the daily video-spin allowance
 // and the milestone rewards for total spins.
+#include "engine/storage/Json.h"
 #include "game/data/RewardEndGame.h"
-#include "game/data/TableJson.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +27,5 @@ public:
     /// A slot index drawn uniformly from [0, slot count); 0 when there are no slots.
     int GetIdLuckyWheel() const;
 
-    static std::optional<DataLuckyWheel> FromJson(const Json& json, std::string* error);
+    static engine::Result<DataLuckyWheel> FromJson(const engine::Json& json);
 };

@@ -1,20 +1,18 @@
 #include "game/data/DataShopSkin.h"
 
+#include "engine/core/Format.h"
 #include "game/data/TableLoad.h"
 
-std::optional<DataShopSkin> DataShopSkin::FromJson(const Json& json, std::string* error) {
-    if (!json.is_object()) {
-        *error = "not a JSON object";
-        return std::nullopt;
-    }
-    DataShopSkin table;
-    JsonReader reader(json, "");
-    auto readList = [&](const char* name, std::vector<DataShop>& out) {
-        reader.Objects(name, [&](JsonReader& item) {
+engine::Result<DataShopSkin> DataShopSkin::FromJson(const Json& json) {
+    return engine::ReadObject<DataShopSkin>(json, [&](engine::JsonReader& r, const Json& o,
+                                                      DataShopSkin& table) {
+        auto readItem = [&](const Json& item, const Where& w, std::vector<DataShop>& out) {
             DataShop shop;
-            shop.idSkin = item.Int("idSkin");
+            r.ReadInt(item, w, "idSkin", shop.idSkin, true);
+            std::vector<std::string> names;
+            r.ReadStrings(item, w, "typeUnlock", names, true);
             int flags = NONE;
-            for (const std::string& flag : item.Strings("typeUnlock")) {
+            for (const std::string& flag : names) {
                 if (flag == "SPIN") {
                     flags |= SPIN;
                 } else if (flag == "COIN") {
@@ -22,28 +20,31 @@ std::optional<DataShopSkin> DataShopSkin::FromJson(const Json& json, std::string
                 } else if (flag == "VIDEO") {
                     flags |= VIDEO;
                 } else if (flag != "NONE") {
-                    item.Fail("typeUnlock \"" + flag + "\" is not one of NONE, SPIN, COIN, VIDEO");
+                    r.FailAt(w, "typeUnlock",
+                             engine::Format("typeUnlock {0} is not one of NONE, SPIN, COIN, VIDEO",
+                                            engine::QuotedName(flag)));
                 }
             }
             shop.typeUnlock = static_cast<TypeUnlockSkin>(flags);
-            shop.numberVideoUnlock = item.IntOr("numberVideoUnlock", 0);
-            shop.numberCoinUnlock = item.IntOr("numberCoinUnlock", 0);
-            shop.levelUnlock = item.IntOr("levelUnlock", 0);
-            if (item.ok() && ((flags & COIN) && shop.numberCoinUnlock <= 0)) {
-                item.Fail("an item unlocked by COIN needs a numberCoinUnlock above 0");
+            r.ReadInt(item, w, "numberVideoUnlock", shop.numberVideoUnlock);
+            r.ReadInt(item, w, "numberCoinUnlock", shop.numberCoinUnlock);
+            r.ReadInt(item, w, "levelUnlock", shop.levelUnlock);
+            if ((flags & COIN) && shop.numberCoinUnlock <= 0) {
+                r.FailAt(w, "numberCoinUnlock", "an item unlocked by COIN needs a numberCoinUnlock above 0");
             }
-            if (item.ok() && ((flags & VIDEO) && shop.numberVideoUnlock <= 0)) {
-                item.Fail("an item unlocked by VIDEO needs a numberVideoUnlock above 0");
+            if ((flags & VIDEO) && shop.numberVideoUnlock <= 0) {
+                r.FailAt(w, "numberVideoUnlock",
+                         "an item unlocked by VIDEO needs a numberVideoUnlock above 0");
             }
             out.push_back(shop);
-        });
-    };
-    readList("listDataShopHats", table.listDataShopHats);
-    readList("listDataShopSkins", table.listDataShopSkins);
-    readList("listDataShopPets", table.listDataShopPets);
-    if (!reader.ok()) {
-        *error = reader.Error();
-        return std::nullopt;
-    }
-    return table;
+            return r.ok();
+        };
+        for (const auto& list : {std::pair{"listDataShopHats", &table.listDataShopHats},
+                                 std::pair{"listDataShopSkins", &table.listDataShopSkins},
+                                 std::pair{"listDataShopPets", &table.listDataShopPets}}) {
+            r.ReadObjects(
+                o, Where{}, list.first,
+                [&](const Json& item, const Where& w) { return readItem(item, w, *list.second); }, true);
+        }
+    });
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The character shop's items: every hat, skin and pet with how it unlocks.
-#include "game/data/TableJson.h"
+#include "engine/storage/Json.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +23,5 @@ public:
     std::vector<DataShop> listDataShopPets;
 
     /// "typeUnlock" is a list of flag names (["COIN", "VIDEO"]; [] for NONE).
-    static std::optional<DataShopSkin> FromJson(const Json& json, std::string* error);
+    static engine::Result<DataShopSkin> FromJson(const engine::Json& json);
 };

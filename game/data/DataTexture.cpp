@@ -1,24 +1,20 @@
 #include "game/data/DataTexture.h"
 
-std::optional<DataTexture> DataTexture::FromJson(const Json& json, std::string* error) {
-    if (!json.is_object()) {
-        *error = "not a JSON object";
-        return std::nullopt;
-    }
-    DataTexture table;
-    JsonReader reader(json, "");
-    table.ListIconHats = reader.Strings("ListIconHats");
-    table.ListIconSkins = reader.Strings("ListIconSkins");
-    table.ListIconPets = reader.Strings("ListIconPets");
-    table.IconCoin = reader.String("IconCoin");
-    table.IconCoinLuckyWheel = reader.String("IconCoinLuckyWheel");
-    table.ListIconSprKey = reader.Strings("ListIconSprKey");
-    if (reader.ok() && table.ListIconSprKey.size() != 2) {
-        reader.Fail("ListIconSprKey must hold two sprites: the held key, then the empty key");
-    }
-    if (!reader.ok()) {
-        *error = reader.Error();
-        return std::nullopt;
-    }
-    return table;
+#include "game/data/TableLoad.h"
+
+engine::Result<DataTexture> DataTexture::FromJson(const Json& json) {
+    return engine::ReadObject<DataTexture>(
+        json, [&](engine::JsonReader& r, const Json& o, DataTexture& table) {
+            const Where top;
+            r.ReadStrings(o, top, "ListIconHats", table.ListIconHats, true);
+            r.ReadStrings(o, top, "ListIconSkins", table.ListIconSkins, true);
+            r.ReadStrings(o, top, "ListIconPets", table.ListIconPets, true);
+            r.ReadString(o, top, "IconCoin", table.IconCoin, true);
+            r.ReadString(o, top, "IconCoinLuckyWheel", table.IconCoinLuckyWheel, true);
+            r.ReadStrings(o, top, "ListIconSprKey", table.ListIconSprKey, true);
+            if (table.ListIconSprKey.size() != 2) {
+                r.FailAt(top, "ListIconSprKey",
+                         "ListIconSprKey must hold two sprites: the held key, then the empty key");
+            }
+        });
 }

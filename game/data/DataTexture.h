@@ -1,9 +1,8 @@
 #pragma once
 // Icon sprites for items, coins and keys, named by sprite path under
 // content/sprites ("icons/hat_3"). An empty name is "no sprite".
-#include "game/data/TableJson.h"
+#include "engine/storage/Json.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,7 @@ public:
     SpriteName GetIconKey(bool isActive) const { return At(ListIconSprKey, isActive ? 0 : 1); }
 
     /// ListIconSprKey must hold exactly two sprites.
-    static std::optional<DataTexture> FromJson(const Json& json, std::string* error);
+    static engine::Result<DataTexture> FromJson(const engine::Json& json);
 
 private:
     static SpriteName At(const std::vector<SpriteName>& list, int id) {

@@ -1,5 +1,8 @@
 #include "game/data/DataTextureSkin.h"
 
+#include "engine/core/Format.h"
+#include "game/data/TableLoad.h"
+
 #include <array>
 
 namespace {
@@ -28,33 +31,26 @@ std::string DataTextureSkin::GetTexture(Skin skin) const {
     return it == dictTextureSkin.end() ? std::string{} : it->second;
 }
 
-std::optional<DataTextureSkin> DataTextureSkin::FromJson(const Json& json, std::string* error) {
-    if (!json.is_object()) {
-        *error = "not a JSON object";
-        return std::nullopt;
-    }
-    DataTextureSkin table;
-    JsonReader reader(json, "");
-    auto dict = json.find("dictTextureSkin");
-    if (dict == json.end() || !dict->is_object()) {
-        reader.Fail("dictTextureSkin must be an object keyed by skin name");
-    } else {
-        for (auto it = dict->begin(); it != dict->end() && reader.ok(); ++it) {
-            const std::optional<Skin> skin = ParseSkin(it.key());
-            if (!skin) {
-                reader.Fail("dictTextureSkin: \"" + it.key() + "\" is not a skin name");
-            } else if (!it.value().is_string()) {
-                reader.Fail("dictTextureSkin." + it.key() + " is not a text");
+engine::Result<DataTextureSkin> DataTextureSkin::FromJson(const Json& json) {
+    return engine::ReadObject<DataTextureSkin>(
+        json, [&](engine::JsonReader& r, const Json& o, DataTextureSkin& table) {
+            const Where top;
+            const auto dict = o.find("dictTextureSkin");
+            if (dict == o.end() || !dict->is_object()) {
+                r.FailAt(top, "dictTextureSkin", "dictTextureSkin must be an object keyed by skin name");
             } else {
-                table.dictTextureSkin[*skin] = it.value().get<std::string>();
+                const Where w{"dictTextureSkin: ", {"dictTextureSkin"}};
+                for (auto it = dict->begin(); it != dict->end() && r.ok(); ++it) {
+                    const std::optional<Skin> skin = ParseSkin(it.key());
+                    if (!skin) {
+                        r.FailAt(w, it.key(),
+                                 engine::Format("{0} is not a skin name", engine::QuotedName(it.key())));
+                    } else {
+                        r.ReadString(*dict, w, it.key().c_str(), table.dictTextureSkin[*skin], true);
+                    }
+                }
             }
-        }
-    }
-    table.bodyOutlineMaterials = reader.Strings("bodyOutlineMaterials");
-    table.hatOutlineMaterials = reader.Strings("hatOutlineMaterials");
-    if (!reader.ok()) {
-        *error = reader.Error();
-        return std::nullopt;
-    }
-    return table;
+            r.ReadStrings(o, top, "bodyOutlineMaterials", table.bodyOutlineMaterials, true);
+            r.ReadStrings(o, top, "hatOutlineMaterials", table.hatOutlineMaterials, true);
+        });
 }

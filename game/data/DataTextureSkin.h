@@ -1,7 +1,7 @@
 #pragma once
 // Body textures by skin, and the outline materials drawn on the player's body
 // and hat while invisible. Textures and materials are named by content path.
-#include "game/data/TableJson.h"
+#include "engine/storage/Json.h"
 
 #include <map>
 #include <optional>
@@ -45,5 +45,5 @@ public:
     std::string GetTexture(Skin skin) const;
 
     /// dictTextureSkin is an object keyed by skin name ({"COLOR_RED": "textures/skin_red"}).
-    static std::optional<DataTextureSkin> FromJson(const Json& json, std::string* error);
+    static engine::Result<DataTextureSkin> FromJson(const engine::Json& json);
 };

@@ -5,10 +5,11 @@
 GameTables GameTables::Load(const std::string& folder) {
     GameTables tables;
     auto load = [&]<typename T>(std::shared_ptr<const T>& out, const char* file) {
-        std::string error;
-        out = LoadTable<T>(folder + "/" + file, &error);
-        if (!out) {
-            tables.errors.push_back(error);
+        auto table = LoadTable<T>(folder + "/" + file);
+        if (table) {
+            out = std::move(*table);
+        } else {
+            tables.errors.push_back(table.error().ToString());
         }
     };
     load(tables.dataTexture, "DataTexture.json");

@@ -33,16 +33,17 @@ DataLevel& PlayerDataManager::GetDataLevel() {
         if (text.empty()) {
             dataLevel = ::DataLevel(1, 1, false);
         } else {
-            std::string error;
-            dataLevel = ::DataLevel::FromJson(text, &error);
-            if (!dataLevel) {
+            engine::Result<::DataLevel> stored = ::DataLevel::FromJson(text);
+            if (stored) {
+                dataLevel = *stored;
+            } else {
                 // The game stores the record it plays at once, so the damaged text is
                 // kept under a side key first, for the player or support to recover.
                 PlayerPrefs::SetString(kDamagedDataLevel, text);
                 const std::string notice = engine::Format(
                     "The stored level record \"{0}\" is not valid ({1}); it was kept under \"{2}\" and "
                     "the game plays from level 1",
-                    Helper::DataLevel, error, kDamagedDataLevel);
+                    Helper::DataLevel, stored.error().ToString(), kDamagedDataLevel);
                 engine::Log::Warning(notice);
                 PlayerPrefs::AddNotice(notice);
                 dataLevel = ::DataLevel(1, 1, false);

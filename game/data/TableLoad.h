@@ -1,52 +1,42 @@
 #pragma once
 // Loading a table file: read the JSON, build the table, explain a failure.
-#include "game/data/TableJson.h"
+#include "engine/storage/Json.h"
+#include "game/data/RewardEndGame.h"
 #include "game/data/TypeEquipment.h"
 
 #include <memory>
 #include <string>
 
-/// T::FromJson(json, error) builds the table. Nothing and a reason naming the
-/// file when the file is missing, not JSON, or not a valid table.
+using engine::Json;
+using Where = engine::JsonReader::Where;
+
+/// Reads `path` (engine::ReadJsonFile: missing, a folder, too large, not JSON)
+/// and builds the table with T::FromJson(json). The error names the file.
 template <typename T>
-std::shared_ptr<const T> LoadTable(const std::string& path, std::string* error) {
-    std::optional<Json> json = ReadJsonFile(path, error);
+engine::Result<std::shared_ptr<const T>> LoadTable(const std::string& path) {
+    engine::Result<Json> json = engine::ReadJsonFile(path);
     if (!json) {
-        return nullptr;
+        return json.error();
     }
-    std::string reason;
-    std::optional<T> table = T::FromJson(*json, &reason);
+    engine::Result<T> table = T::FromJson(*json);
     if (!table) {
-        if (error) {
-            *error = path + ": " + reason;
-        }
-        return nullptr;
+        return engine::Error{path, 0, table.error().reason};
     }
-    return std::make_shared<const T>(std::move(*table));
+    return std::shared_ptr<const T>(std::make_shared<const T>(std::move(*table)));
 }
 
-/// Reads a member holding one of the names of an enumeration.
-template <typename E, size_t N>
-E ReadEnumName(JsonReader& reader, const char* member, const std::pair<const char*, E> (&names)[N]) {
-    const std::string text = reader.String(member);
-    if (!reader.ok()) {
-        return names[0].second;
-    }
-    for (const auto& [name, value] : names) {
-        if (text == name) {
-            return value;
-        }
-    }
-    std::string known;
-    for (const auto& entry : names) {
-        known += (known.empty() ? "" : ", ") + std::string(entry.first);
-    }
-    reader.Fail(std::string(member) + " \"" + text + "\" is not one of " + known);
-    return names[0].second;
-}
-
-inline TypeEquipment ReadTypeEquipment(JsonReader& reader, const char* member) {
+/// A member holding "HAT", "SKIN" or "PET".
+inline bool ReadTypeEquipment(engine::JsonReader& r, const Json& o, const Where& w, const char* key,
+                              TypeEquipment& out) {
     static constexpr std::pair<const char*, TypeEquipment> names[] = {
         {"HAT", TypeEquipment::HAT}, {"SKIN", TypeEquipment::SKIN}, {"PET", TypeEquipment::PET}};
-    return ReadEnumName(reader, member, names);
+    return r.ReadChoice(o, w, key, names, out, true);
+}
+
+/// A reward: Type, Id, NumberWin and NumberCoinReplace (optional unless `coinsRequired`).
+inline bool ReadReward(engine::JsonReader& r, const Json& o, const Where& w, bool coinsRequired,
+                       RewardEndGame& out) {
+    return ReadTypeEquipment(r, o, w, "Type", out.Type) && r.ReadInt(o, w, "Id", out.Id, true) &&
+           r.ReadInt(o, w, "NumberWin", out.NumberWin, true) &&
+           r.ReadInt(o, w, "NumberCoinReplace", out.NumberCoinReplace, coinsRequired);
 }

@@ -19,6 +19,8 @@
 #include "game/services/SoundManager.h"
 #include "game/ui/UiController.h"
 
+#include <algorithm>
+
 using BriskoTeam::Sdk::Services::Ads::AdManager;
 
 GameManager::GameManager() = default;
@@ -103,13 +105,62 @@ void GameManager::LoadLevelScene(int level) {
     StartCoroutine(WaitForLevelLoad(world.LoadSceneAsync(level, engine::LoadSceneMode::Additive)));
 }
 
+namespace {
+
+// A level scene loaded when its build gave it a LevelManager; a refused or
+// unreadable level leaves its scene empty.
+bool HasLevelManager(const engine::Scene* scene) {
+    if (!scene) {
+        return false;
+    }
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+        if (root->GetComponent<LevelManager>()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The level scene nearest to `level` that was not refused (the lower one
+// first on a tie, so no level is skipped); 0 when every one was.
+int NearestUntriedLevel(int level, const std::vector<int>& refused, int sceneCount) {
+    for (int distance = 1; distance < sceneCount; ++distance) {
+        for (int candidate : {level - distance, level + distance}) {
+            if (candidate >= 1 && candidate < sceneCount &&
+                std::find(refused.begin(), refused.end(), candidate) == refused.end()) {
+                return candidate;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 engine::Coroutine GameManager::WaitForLevelLoad(engine::AsyncOperation load) {
     if (uiController) {
         uiController->OpenLoading(true);
     }
-    while (!load->isDone) {
+    while (load && !load->isDone) {
         co_await engine::NextFrame{};
     }
+    engine::World& world = engine::World::Current();
+    if (!load || !HasLevelManager(world.GetSceneByBuildIndex(CurrentLevel))) {
+        // Never stay on a level that cannot be played: the nearest one that
+        // loads is played and stored instead (LoadLevelScene stores it).
+        refusedLevels.push_back(CurrentLevel);
+        const int next = NearestUntriedLevel(CurrentLevel, refusedLevels, world.sceneCountInBuildSettings());
+        if (next == 0) {
+            engine::Log::Error(engine::Format(
+                "Level {0} could not be loaded, and no other level loads either", CurrentLevel));
+            co_return;
+        }
+        engine::Log::Error(
+            engine::Format("Level {0} could not be loaded; loading level {1} instead", CurrentLevel, next));
+        LoadLevelScene(next);
+        co_return;
+    }
+    refusedLevels.clear();
     if (uiController) {
         uiController->OpenLoading(false);
     }
@@ -290,11 +341,11 @@ void GameManager::ShowInterAds(const std::string& _placement) {
 InfoInterAds GameManager::ReadInfoInterAds() {
     const std::string text =
         BriskoRemoteConfig::GetStringConfig("config_interstitial_ads", InfoInterAds::DefaultJson);
-    std::string error;
-    if (std::optional<InfoInterAds> info = InfoInterAds::Parse(text, &error)) {
+    engine::Result<InfoInterAds> info = InfoInterAds::Parse(text);
+    if (info) {
         return *info;
     }
-    engine::Log::Warning("The remote \"config_interstitial_ads\" is not valid (" + error +
+    engine::Log::Warning("The remote \"config_interstitial_ads\" is not valid (" + info.error().ToString() +
                          "); using the built-in pattern");
     return InfoInterAds{};
 }

@@ -76,6 +76,8 @@ public:
 
     /// Unloads the previous level scene (if any), stores `level` in the level
     /// record and loads its scene with the loading overlay shown meanwhile.
+    /// A level that does not load (its scene gets no LevelManager) is logged
+    /// and the nearest level that loads is played and stored instead.
     void LoadLevelScene(int level);
     /// Loads the scene of CurrentLevel (the win screen, after a win advanced it).
     void LoadLevel();
@@ -127,6 +129,8 @@ private:
     ::PlayerDataManager* StoredData(const char* what) const;
 
     engine::Ref<LevelManager> currentLevelManager;
+    /// Levels that failed to load since the last one that loaded (the fallback skips them).
+    std::vector<int> refusedLevels;
     std::unique_ptr<CharactersContainer> characterPool;
     std::unique_ptr<CollectibleContainer> collectiblePool;
     std::unique_ptr<GameFSM> gameStateController;

@@ -1,43 +1,15 @@
 #include "game/flow/InfoInterAds.h"
 
-#include "game/data/TableJson.h"
+#include "engine/storage/Json.h"
 
-std::optional<InfoInterAds> InfoInterAds::Parse(std::string_view text, std::string* error) {
-    std::string reason;
-    std::optional<Json> json = ParseJsonText(text, &reason);
-    if (!json) {
-        *error = reason;
-        return std::nullopt;
-    }
-    if (!json->is_object()) {
-        *error = "not a JSON object";
-        return std::nullopt;
-    }
-    InfoInterAds info;
-    info.Configs.clear();
-    JsonReader reader(*json, "");
-    info.Level = reader.Int("Level");
-    if (reader.ok()) {
-        auto it = json->find("Configs");
-        if (it == json->end() || !it->is_array()) {
-            reader.Fail("Configs is not an array of integers");
-        } else {
-            for (const Json& value : *it) {
-                const std::optional<int> config = JsonInt32(value);
-                if (!config) {
-                    reader.Fail("Configs is not an array of integers");
-                    break;
-                }
-                info.Configs.push_back(*config);
+engine::Result<InfoInterAds> InfoInterAds::Parse(std::string_view text) {
+    return engine::ParseObject<InfoInterAds>(
+        text, [](engine::JsonReader& r, const engine::Json& o, InfoInterAds& info) {
+            const engine::JsonReader::Where top;
+            r.ReadInt(o, top, "Level", info.Level, true);
+            r.ReadInts(o, top, "Configs", info.Configs, true);
+            if (info.Configs.empty()) {
+                r.FailAt(top, "Configs", "Configs is empty");
             }
-        }
-    }
-    if (reader.ok() && info.Configs.empty()) {
-        reader.Fail("Configs is empty");
-    }
-    if (!reader.ok()) {
-        *error = reader.Error();
-        return std::nullopt;
-    }
-    return info;
+        });
 }

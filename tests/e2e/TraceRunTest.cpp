@@ -70,11 +70,10 @@ TEST(TraceRun, TheHeadlessGameWalksFromTheLobbyIntoPlayWithItsTimings) {
     EXPECT_LE(t[3].time - t[2].time, 3.0 + 2 * frame);
     ASSERT_TRUE(t[1].mode == "HIDE" || t[1].mode == "SEEK");
     // The match lasts the first level file's play time for the drawn mode.
-    std::string error;
     const auto files = LevelScenes::ListLevelFiles(std::string(HS_CONTENT_DIR) + "/levels");
     ASSERT_FALSE(files.empty());
-    const std::optional<LevelData> level1 = LevelScenes::LoadLevelFile(files.front(), &error);
-    ASSERT_TRUE(level1) << error;
+    const auto level1 = LevelScenes::LoadLevelFile(files.front());
+    ASSERT_TRUE(level1) << level1.error().ToString();
     const double playTime = t[1].mode == "HIDE" ? level1->timeToPlayHiderMode : level1->timeToPlaySeekerMode;
     EXPECT_NEAR(t[4].time - t[3].time, playTime, 2 * frame);
     // A win (hide mode, time survived) stores the next level; a loss stores nothing new.

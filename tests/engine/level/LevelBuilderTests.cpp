@@ -56,10 +56,9 @@ TEST(LevelBuilder, TheMeshCoversFloorsAndLeavesRoomAroundObstacles) {
     const std::vector<LevelPropDesc> props = {Prop({0, -0.1f, 0}, {10, 0.2f, 10}, true),
                                               Prop({0, 1, 0}, {2, 2, 2}, true),
                                               Prop({3, 0.01f, 3}, {2, 0.02f, 2}, false)};
-    std::string error;
-    auto mesh = LevelBuilder::BuildNavMesh(props, &error);
-    ASSERT_TRUE(mesh) << error;
-    NavMesh::SetActive(mesh);
+    auto mesh = LevelBuilder::BuildNavMesh(props);
+    ASSERT_TRUE(mesh) << mesh.error().reason;
+    NavMesh::SetActive(*mesh);
     NavMeshHit hit;
     EXPECT_TRUE(NavMesh::SamplePosition({3, 0, 3}, &hit, 0.5f)); // on the rug
     EXPECT_NEAR(hit.position.y, 0.0f, 0.3f);

@@ -10,8 +10,8 @@ namespace {
 
 LevelGrid Grid(const char* text) {
     LevelGrid g;
-    std::string error;
-    EXPECT_TRUE(g.Parse(text, 10, &error)) << error;
+    auto parsed = g.Parse(text, 10);
+    EXPECT_TRUE(parsed) << parsed.error().reason;
     return g;
 }
 
@@ -79,9 +79,9 @@ TEST(LevelGrid, RejectsNonPrintableBytesWithTheirPosition) {
     };
     for (const auto& c : cases) {
         LevelGrid g;
-        std::string error;
-        EXPECT_FALSE(g.Parse(c.text, 10, &error));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        auto parsed = g.Parse(c.text, 10);
+        ASSERT_FALSE(parsed) << c.text;
+        EXPECT_NE(parsed.error().reason.find(c.message), std::string::npos) << parsed.error().reason;
         EXPECT_EQ(g.rows(), 0);
     }
 }

@@ -10,9 +10,8 @@ using engine::Vector3;
 using testing::HasSubstr;
 
 TEST(ParseLevel, ReadsHeaderMapAndPointsInReadingOrder) {
-    std::string error;
-    auto level = ParseLevel(fixtures::Level(), &error);
-    ASSERT_TRUE(level) << error;
+    auto level = ParseLevel(fixtures::Level());
+    ASSERT_TRUE(level) << level.error().reason;
     EXPECT_EQ(level->name, "Fixture");
     EXPECT_FLOAT_EQ(level->timeToPlayHiderMode, 25);
     EXPECT_FLOAT_EQ(level->timeToPlaySeekerMode, 35);
@@ -45,8 +44,7 @@ TEST(ParseLevel, BuildsFloorsWallsAndDecorationsFromTheMap) {
                                    "\"size\": [1, 2, 1], \"y\": 1, \"solid\": true}]",
                                    ", \"c\": {\"kind\": \"obstacle\", \"height\": 1.5, \"inset\": 0.1, "
                                    "\"merge\": false}",
-                                   "---\n####\n#cc#\n####\n"),
-                   nullptr);
+                                   "---\n####\n#cc#\n####\n"));
     ASSERT_TRUE(level);
     int floors = 0, walls = 0, obstacles = 0, decorations = 0;
     float floorArea = 0;
@@ -82,8 +80,7 @@ TEST(ParseLevel, PuddlesAndHolesComeFromTheirMapCharacters) {
         ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, -1]},\n"
         "            {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [1, 0], \"shaftHeight\": 4}]";
     auto level = ParseLevel(fixtures::Level(holes, R"(, "~": {"kind": "puddle", "affectTime": 5})",
-                                            "---\n#####\n#1~~#\n#~~2#\n#####\n"),
-                            nullptr);
+                                            "---\n#####\n#1~~#\n#~~2#\n#####\n"));
     ASSERT_TRUE(level);
     ASSERT_EQ(level->holes.size(), 2u);
     EXPECT_EQ(level->holes[0].center, Vector3(-1.5f + 0.5f, 0, 0.5f));
@@ -149,9 +146,9 @@ TEST(ParseLevel, BadInputGetsAMessageThatSaysWhere) {
          "decorations[0]: size must be greater than 0"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(ParseLevel(c.text, &error)) << c.message;
-        EXPECT_THAT(error, HasSubstr(c.message));
+        auto parsed = ParseLevel(c.text);
+        ASSERT_FALSE(parsed) << c.message;
+        EXPECT_THAT(parsed.error().reason, HasSubstr(c.message));
     }
 }
 
@@ -161,19 +158,17 @@ TEST(ParseLevel, SurvivesTruncatedAndGarbledFiles) {
     const std::string good =
         fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"1\", \"landing\": [0, 1]}]",
                         R"(, "~": {"kind": "puddle"})", "---\n#####\n#H~1S#\n#####\n");
-    ASSERT_TRUE(ParseLevel(good, nullptr));
+    ASSERT_TRUE(ParseLevel(good));
     for (size_t n = 0; n < good.size(); n += 3) {
-        std::string error;
-        if (!ParseLevel(std::string_view(good).substr(0, n), &error)) {
-            EXPECT_FALSE(error.empty()) << n;
+        if (auto parsed = ParseLevel(std::string_view(good).substr(0, n)); !parsed) {
+            EXPECT_FALSE(parsed.error().reason.empty()) << n;
         }
     }
     for (size_t i = 0; i < good.size(); i += 7) {
         std::string bad = good;
         bad[i] = static_cast<char>(bad[i] ^ 0x5a);
-        std::string error;
-        if (!ParseLevel(bad, &error)) {
-            EXPECT_FALSE(error.empty()) << i;
+        if (auto parsed = ParseLevel(bad); !parsed) {
+            EXPECT_FALSE(parsed.error().reason.empty()) << i;
         }
     }
 }
@@ -190,7 +185,7 @@ TEST(LevelRoles, TextRoundTrip) {
 }
 
 TEST(ParseLevel, TheMapIsCentredOnMapCenterFloorsIncluded) {
-    auto level = ParseLevel(fixtures::Level(",\n\"mapCenter\": [5, 2, -3], \"mapSize\": 30"), nullptr);
+    auto level = ParseLevel(fixtures::Level(",\n\"mapCenter\": [5, 2, -3], \"mapSize\": 30"));
     ASSERT_TRUE(level);
     EXPECT_FLOAT_EQ(level->mapSize, 30);
     EXPECT_EQ(level->characterPositions[0].position, Vector3(5 - 3.5f, 2, -3 + 1.0f));

@@ -11,10 +11,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace engine;
+using testing::HasSubstr;
 
 namespace {
 
@@ -114,7 +116,7 @@ TEST(LevelScenes, HolesHaveTheirPartsAndAClosedLightShaft) {
     const std::string dir = TempFolder("holes");
     Write(dir + "/level_01.level",
           fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, -2]},\n"
-                          "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [0, -2]}]",
+                          "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [-2, 0]}]",
                           R"(, "~": {"kind": "puddle"})",
                           "---\n##########\n#H..1...S#\n#........#\n#H~~...2.#\n#........#\n##########\n"));
     World world;
@@ -134,24 +136,90 @@ TEST(LevelScenes, HolesHaveTheirPartsAndAClosedLightShaft) {
     EXPECT_FLOAT_EQ(puddle->GetComponent<LevelProp>()->size.x, 2.0f);
 }
 
-TEST(LevelScenes, ABrokenLevelFileLogsWhereAndLeavesItsSceneEmpty) {
+TEST(LevelScenes, ALevelThatCannotBeReadOrFailsACheckIsRefusedWithTheReason) {
     HandlerReset reset;
-    const std::string dir = TempFolder("broken");
-    Write(dir + "/level_01.level", fixtures::Header() + "---\n####\n#Hx#\n####\n");
-    World world;
-    LevelScenes::RegisterAll(world, dir);
-    int calls = 0;
-    LevelScenes::SetLevelBuiltHandler([&](Scene&, const LevelData&) { ++calls; });
-    LogCapture log;
-    auto op = world.LoadSceneAsync(1);
-    for (int i = 0; i < 10 && !op->isDone; ++i) {
-        world.Step(1.0f / 60);
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        std::vector<const char*> messages;
+    };
+    const Case cases[] = {
+        {"unparsable",
+         [](const std::string& path) { Write(path, fixtures::Header() + "---\n####\n#Hx#\n####\n"); },
+         {"line 15, column 3: map character 'x' is not in the legend"}},
+        {"a validation error",
+         [](const std::string& path) { Write(path, fixtures::Level("", "", fixtures::kMap, 3, 1)); },
+         {"1 validation error(s):", "hiderAmount is 3 but the map has 2 Hider spawn points"}},
+        {"a spawn point off the mesh",
+         [](const std::string& path) {
+             Write(path,
+                   fixtures::Level("", "", "---\n#########\n#H....#H#\n#.....###\n#S......#\n#########\n"));
+         },
+         {"spawn point 1 (line 15, column 8) is not on the navigation mesh"}},
+        {"a folder", [](const std::string& path) { fs::create_directories(path); }, {"a folder, not a file"}},
+        {"a broken link",
+         [](const std::string& path) { fs::create_symlink(path + ".gone", path); },
+         {"a link to a file that does not exist"}},
+        {"too large",
+         [](const std::string& path) { Write(path, fixtures::Level() + std::string(size_t{1} << 20, '\n')); },
+         {"at most 1048576 are allowed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = TempFolder("refused");
+        c.make(dir + "/level_01.level");
+        World world;
+        LevelScenes::RegisterAll(world, dir);
+        int calls = 0;
+        LevelScenes::SetLevelBuiltHandler([&](Scene&, const LevelData&) { ++calls; });
+        LogCapture log;
+        auto op = world.LoadSceneAsync(1);
+        for (int i = 0; i < 10 && !op->isDone; ++i) {
+            world.Step(1.0f / 60);
+        }
+        ASSERT_TRUE(op->isDone);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Level 1 could not be loaded"));
+        for (const char* message : c.messages) {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, message)) << message;
+        }
+        EXPECT_EQ(calls, 0);
+        Scene* scene = world.GetSceneByBuildIndex(1);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->objectCount(), 0u);
+        EXPECT_EQ(NavMesh::Active(), nullptr);
     }
-    ASSERT_TRUE(op->isDone);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Level 1 could not be loaded"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "line 15, column 3: map character 'x' is not in the legend"));
-    EXPECT_EQ(calls, 0);
-    Scene* scene = world.GetSceneByBuildIndex(1);
-    ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->objectCount(), 0u);
+}
+
+TEST(LevelScenes, SceneNIsTheFileNumberedNWhateverTheOtherEntriesAre) {
+    namespace fs = std::filesystem;
+    const std::string dir = TempFolder("numbering");
+    Write(dir + "/level_01.level", fixtures::Level());
+    fs::create_directories(dir + "/level_02.level");               // a folder keeps its number
+    fs::create_symlink(dir + "/nowhere", dir + "/level_03.level"); // so does a broken link
+    Write(dir + "/level_05.level", fixtures::Level());             // 4 is missing
+    Write(dir + "/level_1.level", fixtures::Level());              // 1 again
+    Write(dir + "/bonus.level", fixtures::Level());                // no number
+    const LevelScenes::LevelFiles found = LevelScenes::FindLevelFiles(dir);
+    ASSERT_EQ(found.paths.size(), 5u);
+    const char* expected[] = {"/level_01.level", "/level_02.level", "/level_03.level", "/level_04.level",
+                              "/level_05.level"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_THAT(found.paths[i], testing::EndsWith(expected[i]));
+    }
+    EXPECT_THAT(found.problems, testing::UnorderedElementsAre(
+                                    HasSubstr("bonus.level: a level file's name must end in its number"),
+                                    HasSubstr("level_01.level and level_1.level both have number 1"),
+                                    HasSubstr("no level file has number 4 (level_04.level)")));
+    World world;
+    LogCapture log;
+    EXPECT_EQ(LevelScenes::RegisterAll(world, dir), 5);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    for (int scene : {2, 3, 4}) {
+        world.LoadScene(scene);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, engine::Format("Level {0} could not be loaded", scene)));
+    }
+    Scene* five = world.LoadScene(5);
+    ASSERT_NE(five, nullptr);
+    EXPECT_GT(five->objectCount(), 0u);
 }

@@ -12,9 +12,8 @@ using testing::HasSubstr;
 namespace {
 
 std::vector<LevelIssue> Check(const std::string& text) {
-    std::string error;
-    auto level = ParseLevel(text, &error);
-    EXPECT_TRUE(level) << error;
+    auto level = ParseLevel(text);
+    EXPECT_TRUE(level) << level.error().reason;
     return level ? LevelValidator::CheckData(*level) : std::vector<LevelIssue>{};
 }
 
@@ -133,20 +132,18 @@ TEST(LevelValidator, PointsOffTheMeshOrOutOfReachAreErrors) {
          "the landing point of hole '1' (line 17, column 5) is not on the navigation mesh"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        auto level = ParseLevel(c.text, &error);
-        ASSERT_TRUE(level) << error;
-        auto mesh = LevelScenes::BuildNavMesh(*level, &error);
-        ASSERT_TRUE(mesh) << error;
-        engine::NavMesh::SetActive(mesh);
+        auto level = ParseLevel(c.text);
+        ASSERT_TRUE(level) << level.error().reason;
+        auto mesh = LevelScenes::BuildNavMesh(*level);
+        ASSERT_TRUE(mesh) << mesh.error().reason;
+        engine::NavMesh::SetActive(*mesh);
         EXPECT_THAT(Errors(LevelValidator::CheckNavigation(*level)), testing::Contains(HasSubstr(c.message)))
             << c.message;
     }
     // The shipped first level is sound.
-    std::string error;
-    auto level = LevelScenes::LoadLevelFile(std::string(HS_CONTENT_DIR) + "/levels/level_01.level", &error);
-    ASSERT_TRUE(level) << error;
-    engine::NavMesh::SetActive(LevelScenes::BuildNavMesh(*level, &error));
+    auto level = LevelScenes::LoadLevelFile(std::string(HS_CONTENT_DIR) + "/levels/level_01.level");
+    ASSERT_TRUE(level) << level.error().reason;
+    engine::NavMesh::SetActive(*LevelScenes::BuildNavMesh(*level));
     EXPECT_THAT(Errors(LevelValidator::CheckNavigation(*level)), testing::IsEmpty());
     engine::NavMesh::SetActive(nullptr);
 }

@@ -36,12 +36,11 @@ std::string Mutate(std::string text) {
 
 template <typename T>
 void ParseTable(const std::string& text) {
-    std::string error;
-    if (auto json = ParseJsonText(text, &error)) {
-        std::optional<T> table = T::FromJson(*json, &error);
-        EXPECT_TRUE(table.has_value() || !error.empty());
+    if (auto json = engine::ParseJson(text)) {
+        engine::Result<T> table = T::FromJson(*json);
+        EXPECT_TRUE(table || !table.error().reason.empty());
     } else {
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(json.error().reason.empty());
     }
 }
 } // namespace
@@ -51,20 +50,17 @@ TEST(ParserRobustness, DamagedInputIsReadOrRefusedWithAReason) {
     const std::string record = R"({"level":4,"isKeyCollected":false,"displayLevel":17})";
     const std::string pattern = R"({"Level":3,"Configs":[0,1]})";
     auto file = [](const char* name) {
-        std::string error;
-        auto json = ReadJsonFile(std::string(HS_CONTENT_DIR) + "/tables/" + name, &error);
+        auto json = engine::ReadJsonFile(std::string(HS_CONTENT_DIR) + "/tables/" + name);
         return json ? json->dump() : std::string{};
     };
     const std::string rewards = file("DataRewardEndGame.json"), wheel = file("DataLuckyWheel.json"),
                       shop = file("DataShopSkin.json"), texture = file("DataTexture.json"),
                       skins = file("DataTextureSkin.json");
     for (int i = 0; i < 3000; ++i) {
-        std::string error;
-        const std::optional<DataLevel> level = DataLevel::FromJson(Mutate(record), &error);
-        EXPECT_TRUE(level.has_value() || !error.empty());
-        error.clear();
-        const std::optional<InfoInterAds> info = InfoInterAds::Parse(Mutate(pattern), &error);
-        EXPECT_TRUE((info && !info->Configs.empty()) || !error.empty());
+        const engine::Result<DataLevel> level = DataLevel::FromJson(Mutate(record));
+        EXPECT_TRUE(level || !level.error().reason.empty());
+        const engine::Result<InfoInterAds> info = InfoInterAds::Parse(Mutate(pattern));
+        EXPECT_TRUE(info ? !info->Configs.empty() : !info.error().reason.empty());
         if (i % 10 == 0) {
             ParseTable<DataRewardEndGame>(Mutate(rewards));
             ParseTable<DataLuckyWheel>(Mutate(wheel));

@@ -2,6 +2,8 @@
 #include "game/data/GameTables.h"
 #include "game/data/TableLoad.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -16,6 +18,12 @@ std::set<int> Ids(const std::vector<DataShop>& list) {
         ids.insert(d.idSkin);
     }
     return ids;
+}
+// The reason a table refuses the JSON; nothing when it builds.
+template <typename T>
+std::optional<std::string> Refusal(const Json& json) {
+    engine::Result<T> table = T::FromJson(json);
+    return table ? std::nullopt : std::optional(table.error().reason);
 }
 } // namespace
 
@@ -76,50 +84,71 @@ TEST(Tables, TheWheelDrawsEverySlot) {
 TEST(Tables, ABadTableIsRefusedWithAReasonNamingTheFault) {
     struct Case {
         const char* json;
-        std::function<std::optional<std::string>(const Json&)> parse;
+        std::optional<std::string> (*parse)(const Json&);
         const char* reason;
     };
-    auto rewards = [](const Json& j) -> std::optional<std::string> {
-        std::string e;
-        return DataRewardEndGame::FromJson(j, &e) ? std::nullopt : std::optional(e);
-    };
-    auto texture = [](const Json& j) -> std::optional<std::string> {
-        std::string e;
-        return DataTexture::FromJson(j, &e) ? std::nullopt : std::optional(e);
-    };
-    auto shop = [](const Json& j) -> std::optional<std::string> {
-        std::string e;
-        return DataShopSkin::FromJson(j, &e) ? std::nullopt : std::optional(e);
-    };
-    auto skins = [](const Json& j) -> std::optional<std::string> {
-        std::string e;
-        return DataTextureSkin::FromJson(j, &e) ? std::nullopt : std::optional(e);
-    };
+    const auto rewards = Refusal<DataRewardEndGame>, wheel = Refusal<DataLuckyWheel>,
+               texture = Refusal<DataTexture>, shop = Refusal<DataShopSkin>, skins = Refusal<DataTextureSkin>;
     const std::vector<Case> cases = {
+        {"[]", rewards, "not a JSON object"},
         {R"({"Datas":[]})", rewards, "Datas is empty"},
         {R"({"Datas":[{"Type":"HAT","Id":1,"NumberWin":0,"NumberCoinReplace":5}]})", rewards,
          "Datas[0]: NumberWin must be at least 1"},
+        {R"({"Datas":[{"Type":"HAT","Id":1,"NumberCoinReplace":5}]})", rewards,
+         "Datas[0]: NumberWin is missing"},
         {R"({"Datas":[{"Type":"CAPE","Id":1,"NumberWin":2,"NumberCoinReplace":5}]})", rewards,
-         "\"CAPE\" is not one of HAT, SKIN, PET"},
+         "Datas[0]: Type 'CAPE' is not one of HAT, SKIN, PET"},
         {R"({"Datas":[{"Type":"HAT","Id":"1","NumberWin":2,"NumberCoinReplace":5}]})", rewards,
-         "Datas[0]: Id is not a 32-bit integer"},
+         "Datas[0]: Id must be a whole number"},
+        {R"({"Datas":[{"Type":"HAT","Id":4294967296,"NumberWin":2,"NumberCoinReplace":5}]})", rewards,
+         "Datas[0]: Id must be between -2147483648 and 2147483647"},
+        {R"({"NumberSpinDaily":3,"ListDataRewrds":[{"Type":"GOLD"},7],"ListDataReceiveFrees":[]})", wheel,
+         "ListDataRewrds[1]: must be an object"},
         {R"({"ListIconHats":[],"ListIconSkins":[],"ListIconPets":[],"IconCoin":"c","IconCoinLuckyWheel":"w","ListIconSprKey":["k"]})",
          texture, "ListIconSprKey must hold two sprites"},
+        {R"({"ListIconHats":["h",3],"ListIconSkins":[],"ListIconPets":[],"IconCoin":"c","IconCoinLuckyWheel":"w","ListIconSprKey":["k","e"]})",
+         texture, "ListIconHats[1] must be a text"},
         {R"({"listDataShopHats":[{"idSkin":0,"typeUnlock":["COIN"]}],"listDataShopSkins":[],"listDataShopPets":[]})",
-         shop, "needs a numberCoinUnlock above 0"},
+         shop, "listDataShopHats[0]: an item unlocked by COIN needs a numberCoinUnlock above 0"},
         {R"({"listDataShopHats":[{"idSkin":0,"typeUnlock":["FREE"]}],"listDataShopSkins":[],"listDataShopPets":[]})",
-         shop, "\"FREE\" is not one of"},
+         shop, "listDataShopHats[0]: typeUnlock 'FREE' is not one of"},
         {R"({"dictTextureSkin":{"COLOR_MAUVE":"t"},"bodyOutlineMaterials":[],"hatOutlineMaterials":[]})",
-         skins, "\"COLOR_MAUVE\" is not a skin name"},
+         skins, "dictTextureSkin: 'COLOR_MAUVE' is not a skin name"},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> reason = c.parse(Json::parse(c.json));
         ASSERT_TRUE(reason.has_value()) << c.json;
         EXPECT_NE(reason->find(c.reason), std::string::npos) << *reason;
     }
-    std::string error;
-    EXPECT_EQ(LoadTable<DataLuckyWheel>("/nonexistent/DataLuckyWheel.json", &error), nullptr);
-    EXPECT_NE(error.find("/nonexistent/DataLuckyWheel.json"), std::string::npos);
+}
+
+TEST(Tables, AFileThatCannotBeATableSaysWhatIsWrongWithIt) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(HS_TEST_BINARY_DIR) / "bad_tables";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Folder.json");
+    fs::create_symlink(dir / "gone.json", dir / "Dangling.json");
+    std::ofstream(dir / "Huge.json") << "[" << std::string(engine::kMaxContentFileBytes, ' ') << "]";
+    std::ofstream(dir / "Broken.json") << "{\n  \"NumberSpinDaily\": 3,\n}";
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Missing.json", "no such file"},
+        {"Folder.json", "a folder, not a file"},
+        {"Dangling.json", "a link to a file that does not exist"},
+        {"Huge.json", "at most 1048576 are allowed"},
+        {"Broken.json", ":3: column 1: the text is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir / c.file).string();
+        auto table = LoadTable<DataLuckyWheel>(path);
+        ASSERT_FALSE(table) << c.file;
+        const std::string message = table.error().ToString();
+        EXPECT_EQ(message.rfind(path, 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
 }
 
 TEST(DataLevelRecord, IsStoredAsCompactJsonInDeclarationOrder) {
@@ -141,8 +170,12 @@ TEST(DataLevelRecord, IsStoredAsCompactJsonInDeclarationOrder) {
         {R"({"isKeyCollected":1})", std::nullopt},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_EQ(DataLevel::FromJson(c.text, &error), c.expected) << c.text;
-        EXPECT_EQ(error.empty(), c.expected.has_value()) << c.text;
+        const engine::Result<DataLevel> read = DataLevel::FromJson(c.text);
+        ASSERT_EQ(read.ok(), c.expected.has_value()) << c.text;
+        if (read) {
+            EXPECT_EQ(*read, c.expected) << c.text;
+        } else {
+            EXPECT_FALSE(read.error().reason.empty()) << c.text;
+        }
     }
 }

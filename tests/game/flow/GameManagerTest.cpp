@@ -1,6 +1,7 @@
 // The game manager's own rules: next level, interstitial pacing, pause and
 // resume, the end-of-level wait, the win effect.
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/input/Joystick.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
@@ -9,7 +10,10 @@
 #include "game/services/AdManager.h"
 #include "tests/game/flow/BootedGame.h"
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -268,7 +272,7 @@ TEST(GameManager, AStoredLevelThatIsNotALevelSceneLoadsLevelOne) {
     // A level below 1 makes the record invalid (kept aside, first-run record); a level
     // past the build is replaced by level 1, which starts with its own key state.
     for (const Case& c :
-         {Case{R"({"level":0,"isKeyCollected":true,"displayLevel":3})", "below 1", 1},
+         {Case{R"({"level":0,"isKeyCollected":true,"displayLevel":3})", "level must be between 1 and", 1},
           Case{R"({"level":77,"isKeyCollected":true,"displayLevel":3})", "is not a level scene", 3}}) {
         SCOPED_TRACE(c.stored);
         engine::LogCapture log;
@@ -325,5 +329,51 @@ TEST(GameManager, WithThePlayerDataGoneStoringCallsReportItAndGoOn) {
         engine::LogCapture log;
         c.act(game);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
+    }
+}
+
+TEST(GameManager, ALevelThatDoesNotLoadFallsBackToTheNearestLevelThatDoesAndStoresIt) {
+    namespace fs = std::filesystem;
+    const fs::path content = HS_CONTENT_DIR;
+    const fs::path dir = fs::path(HS_TEST_BINARY_DIR) / "fallback_content";
+    struct Case {
+        int stored;
+        std::vector<int> broken;
+        int expected;
+    };
+    // Five level files, the broken ones unreadable; the lower level wins a tie.
+    const Case cases[] = {{3, {3}, 2}, {1, {1}, 2}, {3, {2, 3, 4}, 1}, {5, {4, 5}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "levels");
+        for (const fs::directory_entry& entry : fs::directory_iterator(content)) {
+            if (entry.path().filename() != "levels") {
+                fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+            }
+        }
+        for (int n = 1; n <= 5; ++n) {
+            const std::string name = engine::Format("level_0{0}.level", n);
+            if (std::find(c.broken.begin(), c.broken.end(), n) != c.broken.end()) {
+                std::ofstream(dir / "levels" / name) << "not a level";
+            } else {
+                fs::create_symlink(content / "levels" / name, dir / "levels" / name);
+            }
+        }
+        engine::SetContentDir(dir.string());
+        engine::LogCapture log;
+        const std::string stored =
+            engine::Format(R"({"level":{0},"isKeyCollected":false,"displayLevel":7})", c.stored);
+        BootedGame game([&] { engine::PlayerPrefs::SetString("DataLevel", stored); }, {});
+        engine::SetContentDir(content.string());
+        EXPECT_EQ(game.gm().CurrentLevel, c.expected);
+        EXPECT_EQ(game.state(), GameState::LOBBY);
+        EXPECT_EQ(game.world.sceneCount(), 2); // the refused levels' empty scenes are gone
+        EXPECT_EQ(engine::PlayerPrefs::GetString("DataLevel"),
+                  engine::Format(R"({"level":{0},"isKeyCollected":false,"displayLevel":7})", c.expected));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                                 engine::Format("Level {0} could not be loaded: ", c.stored)));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                                 engine::Format("Level {0} could not be loaded; loading level", c.stored)));
     }
 }
