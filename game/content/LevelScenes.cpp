@@ -22,9 +22,13 @@ using engine::Vector3;
 
 namespace {
 
+// The current world's hook: a world that ends takes its handler with it.
+struct LevelBuiltHook {
+    LevelScenes::LevelBuiltHandler handler;
+};
+
 LevelScenes::LevelBuiltHandler& Handler() {
-    static LevelScenes::LevelBuiltHandler handler;
-    return handler;
+    return engine::World::Current().Service<LevelBuiltHook>().handler;
 }
 
 // What the worker thread hands to the main thread: a level and its mesh, or why not.

@@ -30,7 +30,8 @@ class LevelScenes {
 public:
     using LevelBuiltHandler = std::function<void(engine::Scene&, const LevelData&)>;
 
-    /// The game's hook, called on the main thread once a level scene's objects exist.
+    /// The game's hook, called on the main thread once a level scene's objects
+    /// exist; kept by the current world and gone with it.
     static void SetLevelBuiltHandler(LevelBuiltHandler handler);
 
     /// Registers build scenes 1..N, N the highest level number in `folder`

@@ -22,10 +22,6 @@ namespace {
 
 const std::string kLevels = std::string(HS_CONTENT_DIR) + "/levels";
 
-struct HandlerReset {
-    ~HandlerReset() { LevelScenes::SetLevelBuiltHandler(nullptr); }
-};
-
 std::string TempFolder(const char* name) {
     std::string dir = std::string(HS_TEST_BINARY_DIR) + "/" + name;
     std::filesystem::remove_all(dir);
@@ -53,8 +49,22 @@ TEST(LevelScenes, RegistersOneBuildScenePerLevelFileInNameOrder) {
     EXPECT_GE(LevelScenes::RegisterAll(world, kLevels), 12);
 }
 
+TEST(LevelScenes, TheLevelBuiltHandlerEndsWithItsWorld) {
+    int calls = 0;
+    {
+        World first;
+        LevelScenes::RegisterAll(first, kLevels);
+        LevelScenes::SetLevelBuiltHandler([&calls](Scene&, const LevelData&) { ++calls; });
+        ASSERT_NE(first.LoadScene(1), nullptr);
+        ASSERT_EQ(calls, 1);
+    }
+    World second;
+    LevelScenes::RegisterAll(second, kLevels);
+    ASSERT_NE(second.LoadScene(1), nullptr);
+    EXPECT_EQ(calls, 1) << "a handler of a world that ended ran";
+}
+
 TEST(LevelScenes, LoadingLevelOneBuildsCollidersMarkersAndANavigationMesh) {
-    HandlerReset reset;
     World world;
     ASSERT_GE(LevelScenes::RegisterAll(world, kLevels), 1);
     int calls = 0;
@@ -112,7 +122,6 @@ TEST(LevelScenes, LoadingLevelOneBuildsCollidersMarkersAndANavigationMesh) {
 }
 
 TEST(LevelScenes, HolesHaveTheirPartsAndAClosedLightShaft) {
-    HandlerReset reset;
     const std::string dir = TempFolder("holes");
     Write(dir + "/level_01.level",
           fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, -2]},\n"
@@ -137,7 +146,6 @@ TEST(LevelScenes, HolesHaveTheirPartsAndAClosedLightShaft) {
 }
 
 TEST(LevelScenes, ALevelThatCannotBeReadOrFailsACheckIsRefusedWithTheReason) {
-    HandlerReset reset;
     namespace fs = std::filesystem;
     struct Case {
         const char* name;
