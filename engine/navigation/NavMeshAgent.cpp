@@ -219,10 +219,23 @@ bool NavMeshAgent::Warp(Vector3 position) {
     }
     if (updatePosition) {
         transform()->SetPosition(nextPosition());
-        lastWrittenPosition = transform()->position();
-        wrotePosition = true;
+        NoteOwnPose();
     }
     return true;
+}
+
+void NavMeshAgent::NoteOwnPose() {
+    const Transform* t = transform();
+    // A root's world position is its local one: no need to bring the world cache up to date.
+    lastWrittenPosition = t->parent() ? t->position() : t->localPosition();
+    writtenVersion = t->worldVersion();
+    wrotePosition = true;
+}
+
+bool NavMeshAgent::MovedByHand() const {
+    const Transform* t = transform();
+    return wrotePosition && t->worldVersion() != writtenVersion &&
+           (t->position() - lastWrittenPosition).sqrMagnitude() > 1e-6f;
 }
 
 Vector3 NavMeshAgent::nextPosition() const {

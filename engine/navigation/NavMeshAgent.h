@@ -100,6 +100,10 @@ private:
     friend class NavigationWorld;
     struct PathCorners;
     float FullPathLength() const;
+    /// Notes the object's position as the agent's own (it just wrote or placed it).
+    void NoteOwnPose();
+    /// The object was moved by someone else since the agent last noted its pose.
+    bool MovedByHand() const;
 
     float maxSpeed = 3.5f;
     float maxAcceleration = 8.0f;
@@ -114,7 +118,10 @@ private:
     bool hasDestination = false;
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
     Vector3 requestedDestination;
+    // Where the agent last put the object, and the transform's version right
+    // after: an unchanged version means nobody else has moved it since.
     Vector3 lastWrittenPosition;
+    uint32_t writtenVersion = 0;
     bool wrotePosition = false;
     bool warnedOffMesh = false;
     // remainingDistance cache, valid for one crowd step and one destination.

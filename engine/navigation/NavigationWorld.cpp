@@ -206,8 +206,7 @@ bool NavigationWorld::Place(NavMeshAgent* a, Vector3 position) {
     a->cachedStep = ~0ull;
     a->crowdCornersFresh = false;
     // From here a move of the object by anyone else is a hand move.
-    a->lastWrittenPosition = a->transform()->position();
-    a->wrotePosition = true;
+    a->NoteOwnPose();
     return true;
 }
 
@@ -281,8 +280,7 @@ void NavigationWorld::Update(float dt) {
         NavMeshAgent* a = agents[i];
         if (a->crowdIndex < 0) {
             Place(a, a->transform()->position());
-        } else if (a->updatePosition && a->wrotePosition &&
-                   (a->transform()->position() - a->lastWrittenPosition).sqrMagnitude() > 1e-6f) {
+        } else if (a->updatePosition && a->MovedByHand()) {
             // Moved by hand: stand where it was put, keep going where it was going.
             const bool had = a->hasDestination;
             const Vector3 goal = a->requestedDestination;
@@ -336,17 +334,19 @@ void NavigationWorld::Update(float dt) {
             ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
         Transform* t = a->transform();
         if (a->updatePosition) {
-            const Vector3 p = V(ag->npos) + Vector3{0, a->baseOffset, 0};
-            t->SetPosition(p);
-            a->lastWrittenPosition = t->position();
-            a->wrotePosition = true;
+            t->SetPosition(V(ag->npos) + Vector3{0, a->baseOffset, 0});
         }
         if (a->updateRotation) {
             const Vector3 flat{ag->vel[0], 0.0f, ag->vel[2]};
             if (flat.sqrMagnitude() > 1e-4f) {
                 const Quaternion goal = Quaternion::LookRotation(flat);
-                t->SetRotation(Quaternion::RotateTowards(t->rotation(), goal, a->angularSpeed * dt));
+                // A root's world rotation is its local one (read without recomposing the world cache).
+                const Quaternion now = t->parent() ? t->rotation() : t->localRotation();
+                t->SetRotation(Quaternion::RotateTowards(now, goal, a->angularSpeed * dt));
             }
+        }
+        if (a->updatePosition) {
+            a->NoteOwnPose();
         }
     }
 }
