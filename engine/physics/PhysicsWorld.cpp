@@ -34,6 +34,13 @@ bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 bool Finite(const ColliderShape& s) {
     return Finite(s.position) && Finite(s.halfExtents) && Finite(s.scale) && std::isfinite(s.radius) &&
            std::isfinite(s.halfHeight) && std::isfinite(s.rotation.x) && std::isfinite(s.rotation.y) &&
@@ -68,6 +75,12 @@ struct PhysicsWorld::Body {
     float radius = 0.0f;
     Vector3 aabbMin, aabbMax;
     bool reportedBadShape = false;
+    // A pure move of a root transform (rotation, scale and fields as last
+    // read) shifts the shape to offset + position; see NoteTranslation.
+    bool translatable = false;
+    Quaternion seenRotation;
+    Vector3 seenScale;
+    Vector3 offset;
 
     /// Strictly inside the solid (meshes have none).
     bool Contains(Vector3 p) const {
@@ -301,7 +314,7 @@ void PhysicsWorld::Add(Collider* collider) {
     bodies.push_back(std::move(body));
     // Until its first good shape, a collider is an empty box at the origin.
     Rebuild(ref, ColliderShape{});
-    Refresh(ref);
+    Refresh(ref, collider->Fields());
     bullet->world.addCollisionObject(&ref.object);
     SetBroadphaseBounds(ref);
     // Fields are usually set right after the component is added: look again
@@ -378,7 +391,11 @@ void PhysicsWorld::Rebuild(Body& body, const ColliderShape& shape) {
         body.object.setCollisionShape(body.btShape.get());
     }
     body.object.setWorldTransform(ToBt(shape.position, shape.rotation));
+    PlaceBounds(body);
+}
 
+void PhysicsWorld::PlaceBounds(Body& body) {
+    const ColliderShape& shape = body.shape;
     switch (shape.kind) {
     case ColliderShape::Kind::Box: {
         body.halfExtents = shape.halfExtents;
@@ -420,38 +437,87 @@ void PhysicsWorld::SetBroadphaseBounds(Body& body) {
     }
     // Bullet's own margin for contact queries, as btCollisionWorld::updateSingleAabb adds it.
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    bullet->broadphase.setAabb(proxy, ToBt(body.aabbMin) - margin, ToBt(body.aabbMax) + margin,
-                               &bullet->dispatcher);
+    const btVector3 lo = ToBt(body.aabbMin) - margin;
+    const btVector3 hi = ToBt(body.aabbMax) + margin;
+    // The tree keeps each leaf a little larger than its bounds. While the
+    // leaf still holds the new bounds, setAabb would leave the tree as it is
+    // and only note them on the proxy: do just that.
+    const auto* leafProxy = static_cast<const btDbvtProxy*>(proxy);
+    if (leafProxy->stage != btDbvtBroadphase::STAGECOUNT && leafProxy->leaf &&
+        leafProxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+        proxy->m_aabbMin = lo;
+        proxy->m_aabbMax = hi;
+        return;
+    }
+    bullet->broadphase.setAabb(proxy, lo, hi, &bullet->dispatcher);
 }
 
-void PhysicsWorld::Refresh(Body& body) {
+void PhysicsWorld::Refresh(Body& body, const ColliderFields& fields) {
+    const bool sameFields = body.seenFields == fields;
     body.seenVersion = body.transform->worldVersion();
-    body.seenFields = body.collider->Fields();
+    body.seenFields = fields;
     ++shapeReadCount;
-    const ColliderShape shape = body.collider->WorldShape();
-    if (shape == body.shape) {
-        return;
-    }
-    if (!Finite(shape)) {
-        // A NaN would poison the broadphase: keep the last good shape, say so once.
-        if (!body.reportedBadShape) {
-            Log::Error(
-                Format("Collider on '{0}': its transform or size is not finite; it keeps its last shape",
-                       body.collider->gameObject()->name()));
-            body.reportedBadShape = true;
+    const Transform& t = *body.transform;
+    if (body.translatable && sameFields && !t.parent() && Same(t.localRotation(), body.seenRotation) &&
+        Same(t.localScale(), body.seenScale)) {
+        // Only the position moved: the shape is the same one moved along. The
+        // sum is the one the transform's matrix makes, so the result is exact.
+        const Vector3 position = body.offset + t.localPosition();
+        if (Same(position, body.shape.position)) {
+            return;
         }
+        if (Finite(position)) {
+            body.shape.position = position;
+            body.center = position;
+            btTransform pose = body.object.getWorldTransform();
+            pose.setOrigin(ToBt(position));
+            body.object.setWorldTransform(pose);
+            PlaceBounds(body);
+            return;
+        }
+    }
+    body.translatable = false;
+    const ColliderShape shape = body.collider->WorldShape();
+    if (!(shape == body.shape)) {
+        if (!Finite(shape)) {
+            // A NaN would poison the broadphase: keep the last good shape, say so once.
+            if (!body.reportedBadShape) {
+                Log::Error(
+                    Format("Collider on '{0}': its transform or size is not finite; it keeps its last shape",
+                           body.collider->gameObject()->name()));
+                body.reportedBadShape = true;
+            }
+            return;
+        }
+        body.reportedBadShape = false;
+        Rebuild(body, shape);
+    }
+    NoteTranslation(body);
+}
+
+void PhysicsWorld::NoteTranslation(Body& body) {
+    // A box or capsule on a root transform sits at TransformPoint(center):
+    // its matrix turns and scales the centre, then adds the position. Keep
+    // the turned centre so that a later pure move needs only the addition,
+    // once the sum is seen to give the shape's position exactly.
+    const Transform& t = *body.transform;
+    const ColliderShape& shape = body.shape;
+    if (t.parent() || shape.kind == ColliderShape::Kind::Mesh || !Same(shape.rotation, t.localRotation())) {
         return;
     }
-    body.reportedBadShape = false;
-    Rebuild(body, shape);
+    body.offset = t.localToWorldMatrix().MultiplyVector(body.seenFields.center);
+    body.seenRotation = t.localRotation();
+    body.seenScale = t.localScale();
+    body.translatable = Finite(body.offset) && Same(body.offset + t.localPosition(), shape.position);
 }
 
 void PhysicsWorld::SyncTransforms() {
     bool moved = false;
     for (auto& body : bodies) {
-        if (body->seenVersion != body->transform->worldVersion() ||
-            !(body->seenFields == body->collider->Fields())) {
-            Refresh(*body);
+        const bool turned = body->seenVersion != body->transform->worldVersion();
+        const ColliderFields fields = body->collider->Fields();
+        if (turned || !(body->seenFields == fields)) {
+            Refresh(*body, fields);
             moved = true;
         }
     }
@@ -474,7 +540,7 @@ void PhysicsWorld::SyncCollider(Collider* collider) {
     if (collider->bodyIndex < 0 || collider->physicsWorld != this) {
         return;
     }
-    Refresh(*bodies[static_cast<size_t>(collider->bodyIndex)]);
+    Refresh(*bodies[static_cast<size_t>(collider->bodyIndex)], collider->Fields());
 }
 
 void PhysicsWorld::GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int layerMask) {

@@ -88,7 +88,9 @@ private:
     struct Bullet;
     struct Candidate;
     void Rebuild(Body& body, const ColliderShape& shape);
-    void Refresh(Body& body);
+    void Refresh(Body& body, const ColliderFields& fields);
+    void NoteTranslation(Body& body);
+    void PlaceBounds(Body& body);
     void SetBroadphaseBounds(Body& body);
     void GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int layerMask);
     bool CastOne(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) const;
