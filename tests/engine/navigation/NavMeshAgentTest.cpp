@@ -209,6 +209,31 @@ TEST_F(Agents, ResumesAfterStoppingAndFollowsAHandMove) {
     EXPECT_GT(agent->remainingDistance(), 12.0f);
 }
 
+TEST_F(Agents, AHandMoveIsFollowedWhateverMovesTheObject) {
+    struct Case {
+        const char* what;
+        void (*move)(Transform* object, Transform* carrier);
+    } cases[] = {
+        {"set on the object", [](Transform* o, Transform*) { o->SetPosition({6, 0, -6}); }},
+        {"carried by its parent", [](Transform*, Transform* c) { c->SetPosition({12, 0, 0}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* carrier = GameObject::Create("carrier");
+        NavMeshAgent* agent = Character({-6, 0.5f, -6});
+        agent->transform()->SetParent(carrier->transform());
+        ASSERT_TRUE(agent->SetDestination({-6, 0, 6}));
+        Frames(2);
+        c.move(agent->transform(), carrier->transform());
+        Frames(1);
+        // It stands where it was put and goes on to the same destination from there.
+        EXPECT_NEAR(agent->transform()->position().x, 6.0f, 0.2f);
+        EXPECT_TRUE(agent->hasPath());
+        EXPECT_GT(agent->remainingDistance(), 12.0f);
+        Object::DestroyImmediate(carrier);
+    }
+}
+
 TEST_F(Agents, AnAgentPlacedByTheGameAfterEnablingStaysWhereItWasPut) {
     // Pools enable a character first and move it to its spawn point after.
     NavMeshAgent* agent = Character({-6, 0.5f, -6});

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <btBulletCollisionCommon.h>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -386,6 +387,52 @@ TEST(Raycast, ASyncReadsOnlyTheCollidersThatMovedOrChanged) {
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit, 10.0f));
         EXPECT_NEAR(hit.point.z, c.hitZ, 1e-4f);
+    }
+}
+
+TEST(Raycast, AMovedColliderIsHitWhereItNowIs) {
+    // One 2 m crate ahead of a ray along +z, changed step by step: moves
+    // alone, moves after a turn, a scale or a new centre, and under a parent.
+    World world;
+    BoxCollider* crate = Box("crate", {0, 1, 5}, {2, 2, 2});
+    Transform* t = crate->transform();
+    auto* carrier = GameObject::Create("carrier");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float hitZ; // where the ray along +z from (0, 1, 0) stops
+    };
+    const float halfDiagonal = std::sqrt(2.0f);
+    const Case cases[] = {
+        {"as placed", [] {}, 4.0f},
+        {"moved away", [&] { t->SetPosition({0, 1, 6}); }, 5.0f},
+        {"moved back past the start", [&] { t->SetPosition({0, 1, 4}); }, 3.0f},
+        {"turned a corner towards the ray", [&] { t->SetEulerAngles({0, 45, 0}); }, 4.0f - halfDiagonal},
+        {"moved after the turn", [&] { t->SetPosition({0, 1, 5}); }, 5.0f - halfDiagonal},
+        {"turned back and stretched along z",
+         [&] {
+             t->SetEulerAngles({0, 0, 0});
+             t->SetLocalScale({1, 1, 2});
+         },
+         3.0f},
+        {"moved after the stretch", [&] { t->SetPosition({0, 1, 7}); }, 5.0f},
+        {"its centre set back a metre (two, stretched)", [&] { crate->center = {0, 0, -1}; }, 3.0f},
+        {"moved with the new centre", [&] { t->SetPosition({0, 1, 8}); }, 4.0f},
+        {"taken up by a carrier where it stands", [&] { t->SetParent(carrier->transform()); }, 4.0f},
+        {"carried forward", [&] { carrier->transform()->SetPosition({0, 0, 1}); }, 5.0f},
+        {"moved within the carrier", [&] { t->SetLocalPosition({0, 1, 6}); }, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Physics::SyncTransforms();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, &hit, 20.0f));
+        EXPECT_NEAR(hit.point.z, c.hitZ, 1e-4f);
+        const Vector3 dirs[] = {{0, 0, 1}};
+        RaycastHit fan[1];
+        ASSERT_EQ(Physics::RaycastFan({0, 1, 0}, dirs, fan, 20.0f), 1);
+        EXPECT_EQ(fan[0].distance, hit.distance);
     }
 }
 
