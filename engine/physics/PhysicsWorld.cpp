@@ -30,6 +30,11 @@ constexpr size_t kQueryReserve = 512;
 // Bullet keeps a collision margin inside boxes; thin boxes need a smaller one.
 constexpr float kBoxMargin = 0.04f;
 
+// Extra room round a moving body's leaf in the broadphase tree, and the
+// change of its bounds' size under which it counts as moving (metres).
+constexpr float kMoveSlack = 0.2f;
+constexpr float kSameSize = 1e-3f;
+
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -439,9 +444,11 @@ void PhysicsWorld::SetBroadphaseBounds(Body& body) {
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     const btVector3 lo = ToBt(body.aabbMin) - margin;
     const btVector3 hi = ToBt(body.aabbMax) + margin;
-    // The tree keeps each leaf a little larger than its bounds. While the
-    // leaf still holds the new bounds, setAabb would leave the tree as it is
-    // and only note them on the proxy: do just that.
+    // While the tree's leaf still holds the new bounds the tree is left as
+    // it is and only the proxy notes them. A body that moves without changing
+    // size (a character walking, turning or not) gets a leaf kMoveSlack larger
+    // all round when it leaves the old one, so it leaves it only every few
+    // steps. Queries test the exact bounds after the tree, so no result changes.
     const auto* leafProxy = static_cast<const btDbvtProxy*>(proxy);
     if (leafProxy->stage != btDbvtBroadphase::STAGECOUNT && leafProxy->leaf &&
         leafProxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
@@ -449,7 +456,14 @@ void PhysicsWorld::SetBroadphaseBounds(Body& body) {
         proxy->m_aabbMax = hi;
         return;
     }
-    bullet->broadphase.setAabb(proxy, lo, hi, &bullet->dispatcher);
+    const btVector3 grown = (hi - lo) - (proxy->m_aabbMax - proxy->m_aabbMin);
+    const bool sameSize = std::fabs(grown.x()) < kSameSize && std::fabs(grown.y()) < kSameSize &&
+                          std::fabs(grown.z()) < kSameSize;
+    const btScalar room = sameSize ? kMoveSlack : 0.0f;
+    bullet->broadphase.setAabb(proxy, lo - btVector3(room, room, room), hi + btVector3(room, room, room),
+                               &bullet->dispatcher);
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
 }
 
 void PhysicsWorld::Refresh(Body& body, const ColliderFields& fields) {
