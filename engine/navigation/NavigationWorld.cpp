@@ -25,6 +25,8 @@ constexpr float kMaxAgentRadius = 2.0f;
 // Acceleration beyond this is "at once"; it keeps dtCrowd's arithmetic finite.
 constexpr float kMaxAcceleration = 1.0e6f;
 constexpr float kMinSteerRadius = 0.01f;
+// Far past any grid cell (the crowd's cells are 3 agent radii wide).
+constexpr float kNoQueryRange = -1.0e6f;
 
 void FreeQuery(dtNavMeshQuery* q) {
     dtFreeNavMeshQuery(q);
@@ -158,7 +160,13 @@ void NavigationWorld::ApplyParameters(NavMeshAgent* a) {
     p.height = std::max(a->agentHeight, 0.01f);
     p.maxAcceleration = accel;
     p.maxSpeed = speed;
-    p.collisionQueryRange = avoid ? radius * 12.0f : 0.0f;
+    // An agent that ignores others looks for no neighbours and no walls to
+    // avoid. A range of 0 would still have the crowd search its grid cell
+    // for agents and rebuild the wall boundary every step; a negative range
+    // makes both nothing: the grid box is inside out (it holds no cell) and
+    // the boundary's neighbourhood search refuses the radius at once. Other
+    // agents still see and avoid this one.
+    p.collisionQueryRange = avoid ? radius * 12.0f : kNoQueryRange;
     p.pathOptimizationRange = radius * 30.0f;
     p.separationWeight = avoid ? 2.0f : 0.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;

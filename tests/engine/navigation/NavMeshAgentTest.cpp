@@ -193,6 +193,61 @@ TEST_F(Agents, StoppingWarpingAndSimulatedPositions) {
     }
 }
 
+TEST_F(Agents, OnlyAvoidingAgentsKeepApart) {
+    // Two agents on the lane z = -6: the first walks +x; the second walks
+    // towards it, walks with it from the same spot, or stands in its way.
+    struct Case {
+        const char* name;
+        ObstacleAvoidanceType first;
+        Vector3 secondAt;
+        const Vector3* secondGoal; // nullptr: it stands
+        float nearest;             // their closest approach is at least this (metres)
+        float farthest;            // and their farthest apart at most this
+    };
+    const Vector3 west{-6, 0, -6};
+    const Vector3 east{6, 0, -6};
+    const Case cases[] = {
+        {"two that ignore others walk through each other", ObstacleAvoidanceType::None, east, &west, 0.0f,
+         12.5f},
+        {"two that ignore others stay together from one spot", ObstacleAvoidanceType::None, west, &east, 0.0f,
+         1e-3f},
+        {"an avoiding agent goes round one that ignores others",
+         ObstacleAvoidanceType::HighQualityObstacleAvoidance,
+         {0, 0, -6},
+         nullptr,
+         0.45f,
+         7.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshAgent* first = Character(west);
+        first->SetObstacleAvoidanceType(c.first);
+        first->SetRadius(0.5f);
+        NavMeshAgent* second = Character(c.secondAt);
+        ASSERT_TRUE(first->SetDestination(east));
+        if (c.secondGoal) {
+            ASSERT_TRUE(second->SetDestination(*c.secondGoal));
+        }
+        float nearest = Mathf::Infinity;
+        float farthest = 0.0f;
+        for (int i = 0; i < 250; ++i) {
+            Frames(1);
+            const Vector3 d = first->transform()->position() - second->transform()->position();
+            const float apart = std::sqrt(d.x * d.x + d.z * d.z);
+            nearest = std::min(nearest, apart);
+            farthest = std::max(farthest, apart);
+        }
+        EXPECT_GE(nearest, c.nearest);
+        EXPECT_LE(farthest, c.farthest);
+        if (c.first == ObstacleAvoidanceType::None) {
+            EXPECT_LT(nearest, 0.1f); // met head-on or walked as one
+        }
+        EXPECT_NEAR(first->transform()->position().x, east.x, 0.2f); // got there either way
+        Object::DestroyImmediate(first->gameObject());
+        Object::DestroyImmediate(second->gameObject());
+    }
+}
+
 TEST_F(Agents, ResumesAfterStoppingAndFollowsAHandMove) {
     NavMeshAgent* agent = Character({-6, 0.5f, -6});
     ASSERT_TRUE(agent->SetDestination({-6, 0, 6}));
@@ -214,8 +269,14 @@ TEST_F(Agents, AHandMoveIsFollowedWhateverMovesTheObject) {
         const char* what;
         void (*move)(Transform* object, Transform* carrier);
     } cases[] = {
-        {"set on the object", [](Transform* o, Transform*) { o->SetPosition({6, 0, -6}); }},
-        {"carried by its parent", [](Transform*, Transform* c) { c->SetPosition({12, 0, 0}); }},
+        {"set on the object",
+         [](Transform* o, Transform*) {
+             o->SetPosition({6, 0, -6});
+         }},
+        {"carried by its parent",
+         [](Transform*, Transform* c) {
+             c->SetPosition({12, 0, 0});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

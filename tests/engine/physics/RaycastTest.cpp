@@ -405,22 +405,58 @@ TEST(Raycast, AMovedColliderIsHitWhereItNowIs) {
     const float halfDiagonal = std::sqrt(2.0f);
     const Case cases[] = {
         {"as placed", [] {}, 4.0f},
-        {"moved away", [&] { t->SetPosition({0, 1, 6}); }, 5.0f},
-        {"moved back past the start", [&] { t->SetPosition({0, 1, 4}); }, 3.0f},
-        {"turned a corner towards the ray", [&] { t->SetEulerAngles({0, 45, 0}); }, 4.0f - halfDiagonal},
-        {"moved after the turn", [&] { t->SetPosition({0, 1, 5}); }, 5.0f - halfDiagonal},
+        {"moved away",
+         [&] {
+             t->SetPosition({0, 1, 6});
+         },
+         5.0f},
+        {"moved back past the start",
+         [&] {
+             t->SetPosition({0, 1, 4});
+         },
+         3.0f},
+        {"turned a corner towards the ray",
+         [&] {
+             t->SetEulerAngles({0, 45, 0});
+         },
+         4.0f - halfDiagonal},
+        {"moved after the turn",
+         [&] {
+             t->SetPosition({0, 1, 5});
+         },
+         5.0f - halfDiagonal},
         {"turned back and stretched along z",
          [&] {
              t->SetEulerAngles({0, 0, 0});
              t->SetLocalScale({1, 1, 2});
          },
          3.0f},
-        {"moved after the stretch", [&] { t->SetPosition({0, 1, 7}); }, 5.0f},
-        {"its centre set back a metre (two, stretched)", [&] { crate->center = {0, 0, -1}; }, 3.0f},
-        {"moved with the new centre", [&] { t->SetPosition({0, 1, 8}); }, 4.0f},
+        {"moved after the stretch",
+         [&] {
+             t->SetPosition({0, 1, 7});
+         },
+         5.0f},
+        {"its centre set back a metre (two, stretched)",
+         [&] {
+             crate->center = {0, 0, -1};
+         },
+         3.0f},
+        {"moved with the new centre",
+         [&] {
+             t->SetPosition({0, 1, 8});
+         },
+         4.0f},
         {"taken up by a carrier where it stands", [&] { t->SetParent(carrier->transform()); }, 4.0f},
-        {"carried forward", [&] { carrier->transform()->SetPosition({0, 0, 1}); }, 5.0f},
-        {"moved within the carrier", [&] { t->SetLocalPosition({0, 1, 6}); }, 3.0f},
+        {"carried forward",
+         [&] {
+             carrier->transform()->SetPosition({0, 0, 1});
+         },
+         5.0f},
+        {"moved within the carrier",
+         [&] {
+             t->SetLocalPosition({0, 1, 6});
+         },
+         3.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
