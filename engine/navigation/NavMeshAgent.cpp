@@ -224,18 +224,21 @@ bool NavMeshAgent::Warp(Vector3 position) {
     return true;
 }
 
+namespace {
+// The object's world position; a root's is its local one, read without
+// bringing the world cache up to date.
+Vector3 WorldPosition(const Transform* t) {
+    return t->parent() ? t->position() : t->localPosition();
+}
+} // namespace
+
 void NavMeshAgent::NoteOwnPose() {
-    const Transform* t = transform();
-    // A root's world position is its local one: no need to bring the world cache up to date.
-    lastWrittenPosition = t->parent() ? t->position() : t->localPosition();
-    writtenVersion = t->worldVersion();
+    lastWrittenPosition = WorldPosition(transform());
     wrotePosition = true;
 }
 
 bool NavMeshAgent::MovedByHand() const {
-    const Transform* t = transform();
-    return wrotePosition && t->worldVersion() != writtenVersion &&
-           (t->position() - lastWrittenPosition).sqrMagnitude() > 1e-6f;
+    return wrotePosition && (WorldPosition(transform()) - lastWrittenPosition).sqrMagnitude() > 1e-6f;
 }
 
 Vector3 NavMeshAgent::nextPosition() const {

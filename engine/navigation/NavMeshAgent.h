@@ -118,10 +118,8 @@ private:
     bool hasDestination = false;
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
     Vector3 requestedDestination;
-    // Where the agent last put the object, and the transform's version right
-    // after: an unchanged version means nobody else has moved it since.
+    // Where the agent last put the object: anywhere else is a hand move.
     Vector3 lastWrittenPosition;
-    uint32_t writtenVersion = 0;
     bool wrotePosition = false;
     bool warnedOffMesh = false;
     // remainingDistance cache, valid for one crowd step and one destination.

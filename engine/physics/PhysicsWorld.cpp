@@ -62,9 +62,15 @@ bool LayerPasses(const Collider* c, int mask) {
 struct PhysicsWorld::Body {
     Collider* collider = nullptr;
     const Transform* transform = nullptr;
-    // What the shape was last read from: a body whose transform version and
-    // fields are unchanged is not read again.
+    // What the shape was last read from: a body whose pose and fields are
+    // unchanged is not read again. A root's pose is its local position,
+    // rotation and scale (compared as they are, without recomposing the
+    // transform's world cache); a child's is told by its world version.
+    const Transform* seenParent = nullptr;
     uint32_t seenVersion = 0;
+    Vector3 seenPosition;
+    Quaternion seenRotation;
+    Vector3 seenScale;
     ColliderFields seenFields;
     ColliderShape shape;
     btCollisionObject object;
@@ -83,9 +89,29 @@ struct PhysicsWorld::Body {
     // A pure move of a root transform (rotation, scale and fields as last
     // read) shifts the shape to offset + position; see NoteTranslation.
     bool translatable = false;
-    Quaternion seenRotation;
-    Vector3 seenScale;
     Vector3 offset;
+
+    bool PoseChanged() const {
+        const Transform* parent = transform->parent();
+        if (parent != seenParent) {
+            return true;
+        }
+        if (parent) {
+            return transform->worldVersion() != seenVersion;
+        }
+        return !Same(transform->localPosition(), seenPosition) ||
+               !Same(transform->localRotation(), seenRotation) || !Same(transform->localScale(), seenScale);
+    }
+    void NotePose() {
+        seenParent = transform->parent();
+        if (seenParent) {
+            seenVersion = transform->worldVersion();
+        } else {
+            seenPosition = transform->localPosition();
+            seenRotation = transform->localRotation();
+            seenScale = transform->localScale();
+        }
+    }
 
     /// Strictly inside the solid (meshes have none).
     bool Contains(Vector3 p) const {
@@ -311,7 +337,6 @@ void PhysicsWorld::Add(Collider* collider) {
     auto body = std::make_unique<Body>();
     body->collider = collider;
     body->transform = collider->transform();
-    body->seenVersion = body->transform->worldVersion() - 1; // read at the first sync
     body->object.setUserPointer(body.get());
     collider->bodyIndex = static_cast<int>(bodies.size());
     collider->physicsWorld = this;
@@ -467,15 +492,15 @@ void PhysicsWorld::SetBroadphaseBounds(Body& body) {
 }
 
 void PhysicsWorld::Refresh(Body& body, const ColliderFields& fields) {
-    const bool sameFields = body.seenFields == fields;
-    body.seenVersion = body.transform->worldVersion();
+    const Transform& t = *body.transform;
+    // Only the position of a root moved: the shape is the same one moved along.
+    const bool moveOnly = body.translatable && body.seenFields == fields && !t.parent() && !body.seenParent &&
+                          Same(t.localRotation(), body.seenRotation) && Same(t.localScale(), body.seenScale);
+    body.NotePose();
     body.seenFields = fields;
     ++shapeReadCount;
-    const Transform& t = *body.transform;
-    if (body.translatable && sameFields && !t.parent() && Same(t.localRotation(), body.seenRotation) &&
-        Same(t.localScale(), body.seenScale)) {
-        // Only the position moved: the shape is the same one moved along. The
-        // sum is the one the transform's matrix makes, so the result is exact.
+    if (moveOnly) {
+        // The sum is the one the transform's matrix makes, so the result is exact.
         const Vector3 position = body.offset + t.localPosition();
         if (Same(position, body.shape.position)) {
             return;
@@ -520,17 +545,14 @@ void PhysicsWorld::NoteTranslation(Body& body) {
         return;
     }
     body.offset = t.localToWorldMatrix().MultiplyVector(body.seenFields.center);
-    body.seenRotation = t.localRotation();
-    body.seenScale = t.localScale();
     body.translatable = Finite(body.offset) && Same(body.offset + t.localPosition(), shape.position);
 }
 
 void PhysicsWorld::SyncTransforms() {
     bool moved = false;
     for (auto& body : bodies) {
-        const bool turned = body->seenVersion != body->transform->worldVersion();
         const ColliderFields fields = body->collider->Fields();
-        if (turned || !(body->seenFields == fields)) {
+        if (body->PoseChanged() || !(body->seenFields == fields)) {
             Refresh(*body, fields);
             moved = true;
         }
