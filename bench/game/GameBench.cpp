@@ -3,41 +3,21 @@
 // of steady play (the match running, its clock held so it never ends).
 // Reports heap allocations per frame and simulated seconds per wall second.
 // Run: hs_bench_game --benchmark_format=json
-#include "app/GameBoot.h"
 #include "bench/common/AllocationCounter.h"
+#include "bench/game/SteadyMatch.h"
 #include "engine/core/World.h"
-#include "game/flow/GameFSM.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
-
-bool InMatch() {
-    const GameManager* gm = GameManager::Instance.get();
-    return gm && gm->GameStateController()->currentState &&
-           gm->GameStateController()->CurrentGameState() == GameState::IN_GAME;
-}
-
 void BM_HeadlessPlayFrame(benchmark::State& state) {
+    using namespace bench;
     engine::World world;
-    GameBootOptions boot;
-    boot.tapPlayAt = 2.0f;
-    RegisterGameScenes(world, boot);
-    world.LoadScene(0);
-    for (int frame = 0; frame < 1200 && !InMatch(); ++frame) {
-        world.Step(kFrameTime);
-    }
-    if (!InMatch()) {
+    BootForPlay(world);
+    if (!PlayIntoSteadyMatch([&] { world.Step(kFrameTime); })) {
         state.SkipWithError("the match did not start");
         return;
-    }
-    GameManager::Instance->CurrentLevelManager()->SetTimeRemainToPlay(1.0e6f);
-    for (int frame = 0; frame < 120; ++frame) {
-        world.Step(kFrameTime); // pools, caches and containers reach their steady size
     }
     uint64_t allocations = 0;
     for (auto _ : state) {

@@ -5,15 +5,11 @@
 // systems and the GL calls they make) and the buffer swap with the window's
 // events apart. Needs a display (under Xvfb: xvfb-run -a); skipped without.
 // Run: xvfb-run -a hs_bench_game_window
-#include "app/GameBoot.h"
 #include "app/WindowedGame.h"
 #include "app/WindowedSystems.h"
 #include "bench/common/AllocationCounter.h"
+#include "bench/game/SteadyMatch.h"
 #include "engine/app/Window.h"
-#include "engine/core/World.h"
-#include "game/flow/GameFSM.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -23,15 +19,8 @@
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
-
-bool InMatch() {
-    const GameManager* gm = GameManager::Instance.get();
-    return gm && gm->GameStateController()->currentState &&
-           gm->GameStateController()->CurrentGameState() == GameState::IN_GAME;
-}
-
 void BM_WindowedPlayFrame(benchmark::State& state) {
+    using namespace bench;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run -a)");
         return;
@@ -45,30 +34,21 @@ void BM_WindowedPlayFrame(benchmark::State& state) {
     {
         engine::World world;
         world.deterministicLoads = false;
-        GameBootOptions boot;
-        boot.tapPlayAt = 2.0f;
-        RegisterGameScenes(world, boot);
-        world.LoadScene(0);
+        BootForPlay(world);
         AttachWindowedGame(world, *window);
         const auto frame = [&] {
             glViewport(0, 0, window->drawableWidth(), window->drawableHeight());
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             world.Step(kFrameTime);
         };
-        for (int i = 0; i < 1200 && !InMatch(); ++i) {
+        const auto playedFrame = [&] {
             window->PumpEvents();
             frame();
             window->SwapBuffers();
-        }
-        if (!InMatch()) {
+        };
+        if (!PlayIntoSteadyMatch(playedFrame)) {
             state.SkipWithError("the match did not start");
             return;
-        }
-        GameManager::Instance->CurrentLevelManager()->SetTimeRemainToPlay(1.0e6f);
-        for (int i = 0; i < 120; ++i) { // caches, GPU buffers and pools reach their steady size
-            window->PumpEvents();
-            frame();
-            window->SwapBuffers();
         }
         uint64_t inFrame = 0;
         uint64_t inSwap = 0;
