@@ -1,5 +1,6 @@
 #include "app/GameBoot.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -150,6 +151,8 @@ void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
     ui->UiKillCounter = AddScreen<UiKillCounter>(canvas, "UiKillCounter");
 
     auto* camera = GameObject::Create("Main Camera", &scene)->AddComponent<CameraController>();
+    camera->audioListener =
+        GameObject::Create("AudioListener", &scene)->AddComponent<engine::AudioListener>();
 
     GameObject* ads = GameObject::Create("AdManager", &scene);
     ads->AddComponent<BriskoTeam::Sdk::Services::Ads::AdManager>();
@@ -197,6 +200,8 @@ void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
         level->timeToPlayHiderMode = data.timeToPlayHiderMode;
         level->timeToPlaySeekerMode = data.timeToPlaySeekerMode;
         level->characterPositionCount = static_cast<int>(data.characterPositions.size());
+        level->mapCenter = data.mapCenter;
+        level->mapSize = data.mapSize;
     });
     LevelScenes::RegisterAll(world);
 }

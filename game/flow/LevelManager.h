@@ -6,6 +6,7 @@
 // a win (hide) or a loss (seek) when it runs out, or a loss when the player dies.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector.h"
 #include "game/characters/Character.h"
 #include "game/characters/Collectible.h"
 #include "game/flow/GameMode.h"
@@ -19,6 +20,12 @@ public:
     float timeToPlaySeekerMode = 30.0f;
     /// Number of spawn points; a level with exactly one is special (always hide mode).
     int characterPositionCount = 6;
+    /// Centre of the play area and the edge length of its square (world units); the lobby camera frames them.
+    engine::Vector3 mapCenter{};
+    float mapSize = 48.62f;
+
+    engine::Vector3 MapCenter() const { return mapCenter; }
+    float MapSize() const { return mapSize; }
 
     const std::vector<engine::Ref<Character>>& Hiders() const { return hiders; }
     const std::vector<engine::Ref<Character>>& Seekers() const { return seekers; }

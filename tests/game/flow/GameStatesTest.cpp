@@ -181,7 +181,8 @@ TEST(GameStates, RevivingInSeekModeLeavesTheCameraUnfollowedUntilPlayResumes) {
     game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
     game.Step(60);
     CameraController& camera = *game.gm().MainCamera();
-    ASSERT_TRUE(camera.isFollow);
+    ASSERT_TRUE(camera.isFollowing);
+    const engine::Vector3 player = game.level().Player()->transform()->position();
     int revives = 0;
     GameManager::OnRevive += [&] { ++revives; };
     game.level().EndGame(LevelResult::Lose);
@@ -190,14 +191,18 @@ TEST(GameStates, RevivingInSeekModeLeavesTheCameraUnfollowedUntilPlayResumes) {
     EXPECT_EQ(revives, 1);
     EXPECT_EQ(game.level().Result, LevelResult::NotDecided);
     EXPECT_TRUE(Movement().IsEnabled());
-    EXPECT_FALSE(camera.isFollow);
-    EXPECT_EQ(camera.calls.back(), "SetupCameraModeSeekPrestartGame");
+    EXPECT_FALSE(camera.isFollowing);
     game.Step(12, 0.25f);
     EXPECT_EQ(game.state(), GameState::REVIVE);
-    EXPECT_FALSE(camera.isFollow);
+    EXPECT_FALSE(camera.isFollowing);
+    // The high pre-start view over the player for the whole countdown.
+    const engine::Vector3 prestart = player + camera.positionOffsetPrestart;
+    EXPECT_LT((camera.transform()->position() - prestart).magnitude(), 1e-3f);
+    EXPECT_NEAR(camera.transform()->eulerAngles().x, 66.0f, 1e-3f);
     game.Step(1, 0.25f);
     EXPECT_EQ(game.state(), GameState::IN_GAME);
-    EXPECT_EQ(camera.calls.back(), "RunAnimationWhenPlay");
+    EXPECT_TRUE(camera.moveToPositionTween.IsPlaying()); // flying in again
     game.Step(3, 0.25f);
-    EXPECT_TRUE(camera.isFollow);
+    EXPECT_TRUE(camera.isFollowing);
+    EXPECT_LT((camera.transform()->position() - (player + camera.positionOffsetIngame)).magnitude(), 1e-3f);
 }
