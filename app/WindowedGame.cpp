@@ -18,7 +18,8 @@ void AttachWindowedGame(World& world, Window& window) {
     }
     cameraObject->tag = "MainCamera";
     if (!cameraObject->GetComponent<Camera>()) {
-        cameraObject->AddComponent<Camera>();
+        // Wide enough that the lobby overview shows a level's whole width on an upright phone.
+        cameraObject->AddComponent<Camera>()->fieldOfView = 60.0f;
     }
     // The boot scene's game camera moves it (lobby glide, pre-start view, follow);
     // until the first glide it looks down on the ground from a distance.
