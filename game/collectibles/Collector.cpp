@@ -8,12 +8,29 @@ bool Collector::IsPlayer() const {
     return owner && owner->IsPlayer();
 }
 
+void Collector::SetNearestCollectibleFinder(const engine::Object* level, NearestCollectibleFinder finder) {
+    finderLevel = level;
+    findNearestCollectible = level ? std::move(finder) : nullptr;
+}
+
+void Collector::ClearNearestCollectibleFinder(const engine::Object* level) {
+    if (level && finderLevel.get() == level) {
+        finderLevel = nullptr;
+        findNearestCollectible = nullptr;
+    }
+}
+
+Collectible* Collector::FindNearest(engine::Vector3 position) {
+    // A level that is gone without clearing its search finds nothing.
+    return findNearestCollectible && finderLevel.get() ? findNearestCollectible(position) : nullptr;
+}
+
 void Collector::Collect() {
-    if (!owner || !findNearestCollectible) {
+    if (!owner) {
         return;
     }
     const engine::Vector3 position = owner->CollectorPosition();
-    Collectible* c = findNearestCollectible(position);
+    Collectible* c = FindNearest(position);
     if (!c) {
         return;
     }

@@ -5,6 +5,7 @@
 // whole when its newest instance does (instances of one stack share their
 // effective time), so taking the same pickup again adds to the total and
 // restarts the common timer. Totals are computed on demand, nothing cached.
+#include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "game/collectibles/CollectibleParameter.h"
 #include "game/collectibles/CollectibleResourceProcessor.h"
@@ -24,8 +25,12 @@ public:
     /// The present pickup nearest a position in the current level (none: nothing to take).
     using NearestCollectibleFinder = std::function<Collectible*(engine::Vector3)>;
 
-    /// The current level's search; the level sets it when it starts and clears it when it goes.
-    static inline NearestCollectibleFinder findNearestCollectible;
+    /// The current level's search, used while `level` exists. A level sets it
+    /// when it starts; the next level's setting replaces it.
+    static void SetNearestCollectibleFinder(const engine::Object* level, NearestCollectibleFinder finder);
+    /// Drops the search when `level` is the one that set it (a level going
+    /// after the next one started leaves the new search in place).
+    static void ClearNearestCollectibleFinder(const engine::Object* level);
 
     Collector() = default;
     explicit Collector(CollectorOwner* owner) : owner(owner) {}
@@ -49,6 +54,11 @@ public:
     void Reset();
 
 private:
+    static Collectible* FindNearest(engine::Vector3 position);
+
+    static inline engine::Ref<const engine::Object> finderLevel;
+    static inline NearestCollectibleFinder findNearestCollectible;
+
     CollectorOwner* owner = nullptr;
     std::unordered_map<CollectibleResource, ProcessorStack, CollectibleResourceHash> collectibles;
 };

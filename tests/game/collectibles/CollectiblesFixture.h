@@ -45,13 +45,13 @@ inline CollectibleParameter Kind(std::vector<CollectibleResource> resources, boo
 struct CollectiblesField {
     engine::World world;
     std::vector<engine::Ref<Collectible>> pickups;
+    engine::GameObject* level = engine::GameObject::Create("Level");
 
     CollectiblesField() {
-        Collector::findNearestCollectible = [this](engine::Vector3 p) {
-            return FindNearestCollectible(pickups, p);
-        };
+        Collector::SetNearestCollectibleFinder(
+            level, [this](engine::Vector3 p) { return FindNearestCollectible(pickups, p); });
     }
-    ~CollectiblesField() { Collector::findNearestCollectible = nullptr; }
+    ~CollectiblesField() { Collector::ClearNearestCollectibleFinder(level); }
     CollectiblesField(const CollectiblesField&) = delete;
     CollectiblesField& operator=(const CollectiblesField&) = delete;
 

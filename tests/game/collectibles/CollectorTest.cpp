@@ -2,6 +2,7 @@
 // instance, instant use, the nearest-pickup rule and the player-only kinds.
 #include "engine/storage/PlayerPrefs.h"
 #include "game/collectibles/InstantResource.h"
+#include "game/collectibles/SpeedReading.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "tests/game/collectibles/CollectiblesFixture.h"
@@ -172,10 +173,30 @@ TEST(Collector, WithoutAnOwnerOrALevelNothingIsTaken) {
     Collector ownerless;
     ownerless.Collect();
     EXPECT_TRUE(c->IsAlive());
-    Collector::findNearestCollectible = nullptr;
+    Collector::ClearNearestCollectibleFinder(field.level);
     TestCharacter ch;
     ch.collector.Collect();
     EXPECT_TRUE(c->IsAlive());
+}
+
+TEST(Collector, SearchesTheLevelThatSetItsSearchLastWhileItExists) {
+    CollectiblesField field;
+    std::vector<engine::Ref<Collectible>> nextPickups;
+    engine::GameObject* next = engine::GameObject::Create("NextLevel");
+    Collector::SetNearestCollectibleFinder(
+        next, [&](engine::Vector3 p) { return FindNearestCollectible(nextPickups, p); });
+    Collector::ClearNearestCollectibleFinder(field.level); // the previous level goes after the next started
+    Collectible* old = field.Add(Kind({Resource(CollectibleType::Gold, 1)}), {});
+    field.pickups.clear();
+    nextPickups.emplace_back(old);
+    TestCharacter ch;
+    ch.collector.Collect();
+    EXPECT_EQ(ch.collector.GetResource(CollectibleType::Gold), 1);
+
+    old->Respawn();
+    engine::Object::DestroyImmediate(next); // gone without clearing: nothing is searched
+    ch.collector.Collect();
+    EXPECT_TRUE(old->IsAlive());
 }
 
 TEST(InstantResource, GoldAndKeysArePaidIntoTheProfileRoundedHalvesToEvenAndStored) {
@@ -204,5 +225,32 @@ TEST(InstantResource, GoldAndKeysArePaidIntoTheProfileRoundedHalvesToEvenAndStor
         EXPECT_EQ(profile.GetKey(), c.keys);
         EXPECT_EQ(engine::PlayerPrefs::GetInt("GOLD"), c.gold); // in the store at once
         EXPECT_EQ(engine::PlayerPrefs::GetInt("KEY"), c.keys);
+    }
+}
+
+TEST(SpeedReading, TheBonusAddsToTheBaseAndAloneShowsTheOverSpeedUnlessInvisible) {
+    struct Case {
+        std::vector<CollectibleResource> taken;
+        float speed;
+        bool overSpeed;
+    };
+    const CollectibleResource invisible = Resource(CollectibleType::Invisible, 1, 10);
+    const std::vector<Case> cases = {
+        {{}, 7, false},
+        {{Resource(CollectibleType::Speed, 8)}, 15, true},
+        {{Resource(CollectibleType::Speed, 7.99f)}, 14.99f, false},
+        {{Resource(CollectibleType::Speed, 4, 5), Resource(CollectibleType::Speed, 4, 5)}, 15, true},
+        {{Resource(CollectibleType::Speed, 9), invisible}, 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        CollectiblesField field;
+        TestCharacter ch;
+        for (const CollectibleResource& r : c.taken) {
+            ch.collector.Grant(r);
+        }
+        const SpeedReading r = ReadSpeed(ch.collector, 7, 8);
+        EXPECT_FLOAT_EQ(r.speed, c.speed);
+        EXPECT_EQ(r.overSpeed, c.overSpeed);
     }
 }
