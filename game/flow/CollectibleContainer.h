@@ -2,7 +2,7 @@
 // Stand-in for CollectibleContainer, awaiting its own issue: holds returned pickups.
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "game/characters/Collectible.h"
+#include "game/collectibles/Collectible.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "game/characters/Character.h"
-#include "game/characters/Collectible.h"
+#include "game/collectibles/Collectible.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/LevelResult.h"
 

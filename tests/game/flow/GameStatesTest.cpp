@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Joystick.h"
 #include "engine/time/Time.h"
+#include "game/collectibles/Collectible.h"
 #include "game/data/Profile.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/Constants.h"
@@ -18,6 +19,12 @@ engine::Joystick& Movement() {
 bool Called(const std::vector<std::string>& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
+
+// A present pickup that counts the steps the game states give it.
+struct CountingPickup : Collectible {
+    void OnUpdate() override { ++updateCount; }
+    int updateCount = 0;
+};
 
 // Taps play and forces the drawn mode before the pre-start state populates the level.
 void TapPlay(BootedGame& game, GameMode mode) {
@@ -69,7 +76,8 @@ TEST(GameStates, TheCountdownAtExactlyZeroWaitsOneMoreFrameAndHidersStillAct) {
         BootedGame game;
         Character* hider = game.AddCharacter(Role::Hider);
         Character* seeker = game.AddCharacter(Role::Seeker);
-        auto* pickup = engine::GameObject::Create("Pickup")->AddComponent<Collectible>();
+        auto* pickup = engine::GameObject::Create("Pickup")->AddComponent<CountingPickup>();
+        pickup->model = engine::GameObject::Create("Model", pickup->transform());
         game.level().AddCollectible(pickup);
         TapPlay(game, mode);
         game.Step(9, 0.25f);
@@ -146,8 +154,8 @@ TEST(GameStates, EndOfGameStopsInputAndOpensTheResultScreen) {
         BootedGame game;
         TapPlay(game, GameMode::HIDE);
         game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
-        game.level().Player()->collector.AddResource(CollectibleType::Gold,
-                                                     static_cast<float>(c.collected) + 0.9f);
+        game.level().Player()->collector.Grant(
+            {CollectibleType::Gold, static_cast<float>(c.collected) + 0.9f, -1.0f, -1});
         SoundManager::Instance()->calls.clear();
         game.level().EndGame(c.result);
         EXPECT_EQ(game.state(), GameState::END_GAME);
@@ -164,7 +172,7 @@ TEST(GameStates, AWinAtLevelOneLogsTheLevelOneEventsWithTheBonusIncluded) {
     BootedGame game;
     TapPlay(game, GameMode::HIDE);
     game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
-    game.level().Player()->collector.AddResource(CollectibleType::Gold, 12.0f);
+    game.level().Player()->collector.Grant({CollectibleType::Gold, 12.0f, -1.0f, -1});
     game.level().SetTimeRemainToPlay(game.level().TimeToPlay() - 7.6f);
     Analytics::Calls().clear();
     game.level().EndGame(LevelResult::Win);

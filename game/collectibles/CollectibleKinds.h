@@ -1,0 +1,29 @@
+#pragma once
+// The pickup kinds a level may place, by the name its file uses, with what
+// each grants, its model, its collect sound and effect. BuildCollectible makes
+// a present pickup of a kind: an object holding the Collectible, its model a
+// child named "Model".
+#include "engine/core/Transform.h"
+#include "game/art/Art.h"
+#include "game/collectibles/Collectible.h"
+#include "game/collectibles/CollectibleParameter.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CollectibleKind {
+    std::string name;
+    CollectibleParameter parameter;
+    Art::PickupKind art;
+    std::string collectSFX;
+    std::string collectFX;
+};
+
+/// Every kind, in a fixed order.
+const std::vector<CollectibleKind>& CollectibleKinds();
+/// The kind of this name; none when there is no such kind.
+const CollectibleKind* FindCollectibleKind(std::string_view name);
+/// A pickup of the named kind under `parent`, shown; none (with an error in
+/// the log naming the kind) when there is no such kind.
+Collectible* BuildCollectible(std::string_view kindName, engine::Transform* parent = nullptr);

@@ -1,0 +1,87 @@
+#include "game/collectibles/Collector.h"
+
+#include "engine/core/Transform.h"
+#include "game/collectibles/Collectible.h"
+#include "game/collectibles/CollectorOwner.h"
+
+bool Collector::IsPlayer() const {
+    return owner && owner->IsPlayer();
+}
+
+void Collector::SetNearestCollectibleFinder(const engine::Object* level, NearestCollectibleFinder finder) {
+    finderLevel = level;
+    findNearestCollectible = level ? std::move(finder) : nullptr;
+}
+
+void Collector::ClearNearestCollectibleFinder(const engine::Object* level) {
+    if (level && finderLevel.get() == level) {
+        finderLevel = nullptr;
+        findNearestCollectible = nullptr;
+    }
+}
+
+Collectible* Collector::FindNearest(engine::Vector3 position) {
+    // A level that is gone without clearing its search finds nothing.
+    return findNearestCollectible && finderLevel.get() ? findNearestCollectible(position) : nullptr;
+}
+
+void Collector::Collect() {
+    if (!owner) {
+        return;
+    }
+    const engine::Vector3 position = owner->CollectorPosition();
+    Collectible* c = FindNearest(position);
+    if (!c) {
+        return;
+    }
+    // A player-only pickup nearest a computer character blocks it this time,
+    // even when another pickup is within its reach.
+    if (c->Parameter().isOnlyPlayer && !owner->IsPlayer()) {
+        return;
+    }
+    if (engine::Vector3::Distance(c->transform()->position(), position) > owner->CollectorRadius() + 1.0f) {
+        return;
+    }
+    for (const CollectibleResource& r : c->Parameter().Resources()) {
+        Grant(r);
+    }
+    c->GetCollected(this);
+}
+
+void Collector::Grant(const CollectibleResource& resource) {
+    // Made first: an invisibility instance reads the stack as it was before it.
+    std::unique_ptr<CollectibleResourceProcessor> p =
+        CollectibleResourceProcessorFactory::GetProcessor(resource, *this);
+    ProcessorStack& s = GetProcessorStack(resource);
+    if (resource.maxStack >= 0 && !s.empty() && static_cast<int>(s.size()) >= resource.maxStack) {
+        s.pop_back(); // the newest is replaced
+    }
+    if (resource.effectiveTime == CollectibleResource::instantUse && owner) {
+        owner->InstantUseResource(resource);
+    }
+    s.push_back(std::move(p));
+}
+
+float Collector::GetResource(CollectibleType type) {
+    float total = 0.0f;
+    for (auto& [resource, stack] : collectibles) {
+        if (resource.collectibleType != type) {
+            continue;
+        }
+        while (!stack.empty() && !stack.back()->GetResource()) {
+            stack.pop_back();
+        }
+        if (!stack.empty()) {
+            total += resource.amount * static_cast<float>(stack.size());
+        }
+    }
+    return total;
+}
+
+Collector::ProcessorStack& Collector::GetProcessorStack(const CollectibleResource& resource) {
+    return collectibles[resource];
+}
+
+void Collector::Reset() {
+    collectibles.clear();
+}
