@@ -1,0 +1,169 @@
+#include "game/characters/Character.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Layers.h"
+#include "engine/time/Time.h"
+#include "game/art/Art.h"
+#include "game/art/CharacterRig.h"
+#include "game/services/SoundManager.h"
+
+void Character::Awake() {
+    Build();
+}
+
+void Character::Build() {
+    if (built) {
+        return;
+    }
+    built = true;
+    gameObject()->layer = engine::Layers::Character;
+    model = Art::BuildCharacter("Model", transform());
+    if (model.alive) {
+        aliveAnimator = model.alive->AddComponent<engine::Animator>();
+        aliveAnimator->SetController(CharacterRig::Alive());
+    }
+    if (model.dead) {
+        deathAnimator = model.dead->AddComponent<engine::Animator>();
+        deathAnimator->SetController(CharacterRig::Corpse());
+    }
+    auto* capsule = gameObject()->AddComponent<engine::CharacterController>();
+    // Feet at the model's y = -0.5, top over the head.
+    capsule->radius = 0.5f;
+    capsule->height = 1.3f;
+    capsule->center = {0.0f, 0.15f, 0.0f};
+    characterController = capsule;
+    if (model.fovMeshFilter) {
+        fieldOfView = std::make_unique<FieldOfView>(GetCharacterProperty().FieldOfViewParameter(), this,
+                                                    model.fovMeshFilter.get());
+    }
+}
+
+void Character::SetRole(Role value) {
+    Build();
+    role = value;
+    mover = std::make_unique<MoverFSM>(this);
+}
+
+bool Character::IsAlive() const {
+    return model.alive && model.alive->activeSelf();
+}
+
+bool Character::IsAttacking() const {
+    return engine::Time::time() - lastAttackTime <= AttackDuration;
+}
+
+float Character::Speed() {
+    const float bonus = collector.GetResource(CollectibleType::Speed);
+    if (engine::GameObject* fx = model.overSpeedFX.get()) {
+        const bool show =
+            bonus >= OVERSPEED_THRESHOLD && collector.GetResource(CollectibleType::Invisible) == 0.0f;
+        if (fx->activeSelf() != show) {
+            fx->SetActive(show);
+        }
+    }
+    return bonus + GetCharacterProperty().Speed();
+}
+
+const CharacterProperty& Character::GetCharacterProperty() {
+    if (!characterProperty) {
+        characterProperty = CharacterProperty(fieldOfViewParameter, speed, hearingRadius, role);
+    }
+    return *characterProperty;
+}
+
+void Character::Renew(bool isResetCollector) {
+    Build();
+    if (characterController) {
+        characterController->SetEnabled(true);
+    }
+    if (model.alive) {
+        model.alive->SetActive(true);
+    }
+    if (model.dead) {
+        model.dead->SetActive(false);
+    }
+    SetCanMove(true);
+    if (fieldOfView) {
+        fieldOfView->DeleteFieldOfView();
+    }
+    lastAttackTime = 0.0;
+    if (isResetCollector) {
+        collector.Clear();
+    }
+}
+
+void Character::Move() {
+    if (IsAlive() && role != Role::NotSet && mover) {
+        mover->Move();
+    }
+}
+
+void Character::DoRoleAction() {
+    if (!IsAlive()) {
+        return;
+    }
+    ++roleActionCount;
+    if (canMove) {
+        Move();
+    }
+    if (HasFlag(role, Role::Seeker) && fieldOfView) {
+        fieldOfView->DrawFieldOfView();
+    }
+}
+
+void Character::Kill(Character* target) {
+    if (!target || !target->IsAlive()) {
+        return;
+    }
+    lastAttackTime = engine::Time::time();
+    if (aliveAnimator) {
+        aliveAnimator->SetTrigger("Attack");
+    }
+    target->Die();
+}
+
+void Character::Die() {
+    if (characterController) {
+        characterController->SetEnabled(false);
+    }
+    if (model.alive) {
+        model.alive->SetActive(false);
+    }
+    if (model.dead) {
+        model.dead->SetActive(true);
+    }
+    if (deathAnimator) {
+        deathAnimator->Play("Die");
+    }
+    OnDie.Invoke(this);
+    if (IsPlayer()) {
+        SoundManager::Instance()->StopFootStep();
+    }
+}
+
+void Character::SetPosition(engine::Vector3 position) {
+    transform()->SetPosition(position);
+}
+
+void Character::PlayAliveBodyState(int stateHash) {
+    if (aliveAnimator) {
+        aliveAnimator->Play(stateHash);
+    }
+}
+
+void Character::LateUpdate() {
+    // A character that fell off the map is put back at standing height.
+    engine::Transform* t = transform();
+    if (canMove && t->position().y < -1.4f) {
+        engine::Vector3 p = t->position();
+        p.y = 0.5f;
+        t->SetPosition(p);
+    }
+}
+
+int CharacterAnimatorHashedKey::ToAnimatorHashedKey(CharacterAction action) {
+    return engine::Animator::StringToHash(ToString(action));
+}
