@@ -30,10 +30,16 @@ void Character::Build() {
         deathAnimator->SetController(CharacterRig::Corpse());
     }
     auto* capsule = gameObject()->AddComponent<engine::CharacterController>();
-    // Feet at the model's y = -0.5, top over the head.
+    // The model's feet are at y = -0.5; the capsule rests its skin width above
+    // the ground so that a character placed at standing height starts clear of it.
     capsule->radius = 0.5f;
-    capsule->height = 1.3f;
-    capsule->center = {0.0f, 0.15f, 0.0f};
+    capsule->height = 1.2f;
+    capsule->center = {0.0f, -0.5f + capsule->skinWidth + 0.6f, 0.0f};
+    if (model.fovMeshFilter) {
+        // The cone lies low, but high enough that its rays meet the capsules.
+        engine::Transform* holder = model.fovMeshFilter->transform();
+        holder->SetLocalPosition({0.0f, -0.3f, 0.0f});
+    }
     characterController = capsule;
     if (model.fovMeshFilter) {
         fieldOfView = std::make_unique<FieldOfView>(GetCharacterProperty().FieldOfViewParameter(), this,
@@ -89,7 +95,7 @@ void Character::Renew(bool isResetCollector) {
     if (fieldOfView) {
         fieldOfView->DeleteFieldOfView();
     }
-    lastAttackTime = 0.0;
+    lastAttackTime = NeverAttacked; // a fresh start is not an attack in progress
     if (isResetCollector) {
         collector.Clear();
     }

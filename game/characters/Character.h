@@ -26,6 +26,8 @@ public:
     static inline engine::Event<Character*> OnDie;
     /// A Seeker counts as attacking this long (game seconds) after a kill.
     static constexpr double AttackDuration = 1.5;
+    /// The last attack time of a character that has not attacked since its start.
+    static constexpr double NeverAttacked = -1.0e9;
     /// The speed bonus from which the over-speed effect shows.
     static constexpr float OVERSPEED_THRESHOLD = 8.0f;
 
@@ -79,7 +81,7 @@ public:
     Collector collector;
     engine::Ref<SuspiciousIndicator> suspiciousIndicator;
     /// Game time of the last kill.
-    double lastAttackTime = -1.0e9;
+    double lastAttackTime = NeverAttacked;
     /// Acts taken while alive.
     int roleActionCount = 0;
 

@@ -48,9 +48,7 @@ void MoveBehaviour::Move() {
         const bool moving = !(next == Vector3::zero());
         const float dt = engine::Time::deltaTime();
         if (characterController && characterController->enabled()) {
-            fallSpeed =
-                characterController->isGrounded() ? 0.0f : fallSpeed + engine::Physics::gravity().y * dt;
-            characterController->Move(Vector3{next.x, fallSpeed, next.z} * dt);
+            characterController->Move((Vector3{next.x, 0.0f, next.z} + engine::Physics::gravity()) * dt);
         }
         RotateFacing(next);
         if (!moving) {

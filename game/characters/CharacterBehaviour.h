@@ -75,7 +75,6 @@ public:
 
 private:
     engine::CharacterController* characterController;
-    float fallSpeed = 0.0f;
 };
 
 class ManualMover : public MoveBehaviour {

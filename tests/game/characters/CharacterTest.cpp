@@ -1,0 +1,97 @@
+// A character's life: speed and its effect, attack time, renewal, death and
+// the guard that puts a fallen character back on the map.
+#include "CharacterScene.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Time.h"
+
+using engine::Vector3;
+
+namespace {
+using CharacterTest = CharacterScene;
+}
+
+TEST_F(CharacterTest, TheOverSpeedEffectShowsFromABonusOfEightUnlessInvisible) {
+    struct Case {
+        float bonus, invisible;
+        bool shown;
+    };
+    const Case cases[] = {
+        {8.0f, 0, true}, {7.99f, 0, false}, {12.0f, 0, true}, {8.0f, 5.0f, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        Character* ch = Make(Role::Hider, 0, 0);
+        ch->collector.AddResource(CollectibleType::Speed, c.bonus);
+        ch->collector.AddResource(CollectibleType::Invisible, c.invisible);
+        EXPECT_FLOAT_EQ(ch->Speed(), 7.0f + c.bonus);
+        EXPECT_EQ(ch->Model().overSpeedFX->activeSelf(), c.shown) << c.bonus << " " << c.invisible;
+    }
+}
+
+TEST_F(CharacterTest, TheOwnValuesServeUntilTheLevelGivesASet) {
+    Character* ch = Make(Role::Hider, 0, 0);
+    EXPECT_FLOAT_EQ(ch->Speed(), 7.0f);
+    EXPECT_FLOAT_EQ(ch->HearingRadius(), 5.0f);
+    ch->SetCharacterProperty(CharacterProperty(FieldOfViewParameter(), 4.0f, 12.0f, Role::Hider));
+    EXPECT_FLOAT_EQ(ch->Speed(), 4.0f);
+    EXPECT_FLOAT_EQ(ch->HearingRadius(), 12.0f);
+}
+
+TEST_F(CharacterTest, ASeekerIsAttackingForOneAndAHalfSecondsAfterAKill) {
+    Character* seeker = Make(Role::Seeker, 0, 0);
+    const double now = engine::Time::time();
+    for (auto [ago, attacking] : {std::pair{0.0, true}, {1.5, true}, {1.51, false}}) {
+        seeker->lastAttackTime = now - ago;
+        EXPECT_EQ(seeker->IsAttacking(), attacking) << ago;
+    }
+}
+
+TEST_F(CharacterTest, DeathTurnsTheBodyIntoACorpseUntilRenewed) {
+    Character* seeker = Make(Role::Seeker, 0, 0);
+    Character* hider = Make(Role::Hider, 0, 20);
+    hider->collector.AddResource(CollectibleType::Gold, 3);
+    seeker->Kill(hider);
+    EXPECT_FALSE(hider->IsAlive());
+    EXPECT_TRUE(hider->DeathAnimator()->IsInState("Die"));
+    EXPECT_TRUE(seeker->CharacterAnimator()->GetBool("Attack"));
+    EXPECT_EQ(died, std::vector<Character*>{hider});
+    const int acts = hider->roleActionCount;
+    hider->DoRoleAction();
+    EXPECT_EQ(hider->roleActionCount, acts);
+
+    hider->Renew(false); // a revive keeps what was collected
+    EXPECT_TRUE(hider->IsAlive());
+    EXPECT_FALSE(hider->Model().dead->activeSelf());
+    EXPECT_TRUE(hider->GetCharacterController()->enabled());
+    EXPECT_FLOAT_EQ(hider->collector.GetResource(CollectibleType::Gold), 3);
+    hider->Renew(true); // a fresh start drops it
+    EXPECT_FLOAT_EQ(hider->collector.GetResource(CollectibleType::Gold), 0);
+
+    ASSERT_TRUE(seeker->IsAttacking());
+    seeker->Renew(true); // placed anew, even in the first seconds of play, it is not attacking
+    EXPECT_FALSE(seeker->IsAttacking());
+}
+
+TEST_F(CharacterTest, AFallenCharacterIsPutBackAtStandingHeightOnlyWhileItCanMove) {
+    struct Case {
+        float y;
+        bool canMove;
+        float after;
+    };
+    for (const Case& c : {Case{-1.5f, true, 0.5f}, Case{-1.5f, false, -1.5f}, Case{-1.4f, true, -1.4f}}) {
+        Character* ch = Make(Role::Hider, 0, 0);
+        ch->transform()->SetPosition({3, c.y, 4});
+        ch->SetCanMove(c.canMove);
+        world.Step(0.02f);
+        EXPECT_FLOAT_EQ(ch->transform()->position().y, c.after) << c.y << " " << c.canMove;
+        EXPECT_FLOAT_EQ(ch->transform()->position().x, 3.0f);
+        ch->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(CharacterTest, TheAnimatorKeyOfAnActionIsTheHashOfItsName) {
+    Character* ch = Make(Role::Hider, 0, 0);
+    EXPECT_EQ(CharacterAnimatorHashedKey::ToAnimatorHashedKey(CharacterAction::Idle),
+              engine::Animator::StringToHash("Idle"));
+    ch->CharacterAnimator()->Play("Run");
+    ch->PlayAliveBodyState(CharacterAnimatorHashedKey::ToAnimatorHashedKey(CharacterAction::Idle));
+    EXPECT_TRUE(ch->CharacterAnimator()->IsInState("Idle"));
+}
