@@ -8,10 +8,18 @@
 #include "engine/time/Time.h"
 #include "game/art/Art.h"
 #include "game/art/CharacterRig.h"
+#include "game/flow/GameManager.h"
 #include "game/services/SoundManager.h"
 
 void Character::Awake() {
     Build();
+    GameManager::OnLevelEnd.Subscribe(this, [this](LevelResult result) {
+        const GameManager* gm = GameManager::Instance.get();
+        const GameMode mode = gm ? gm->CurrentGameMode : GameMode::NONE;
+        OnLevelEnd(result, mode == GameMode::HIDE   ? Role::Hider
+                           : mode == GameMode::SEEK ? Role::Seeker
+                                                    : Role::NotSet);
+    });
 }
 
 void Character::Build() {
@@ -152,6 +160,24 @@ void Character::Die() {
 
 void Character::SetPosition(engine::Vector3 position) {
     transform()->SetPosition(position);
+}
+
+void Character::OnLevelEnd(LevelResult result, Role playerSide) {
+    if (!IsAlive()) {
+        return;
+    }
+    if (aliveAnimator) {
+        aliveAnimator->SetBool("Run", false);
+    }
+    if (fieldOfView) {
+        fieldOfView->DeleteFieldOfView();
+    }
+    if (result == LevelResult::NotDecided || !aliveAnimator) {
+        return;
+    }
+    const bool playerSideWon = result == LevelResult::Win;
+    const bool onPlayerSide = IsPlayer() || (playerSide != Role::NotSet && role == playerSide);
+    aliveAnimator->SetTrigger(onPlayerSide == playerSideWon ? "Victory" : "Tremble");
 }
 
 void Character::PlayAliveBodyState(int stateHash) {

@@ -15,6 +15,7 @@
 #include "game/characters/Collector.h"
 #include "game/characters/FieldOfView.h"
 #include "game/characters/SuspiciousIndicator.h"
+#include "game/flow/LevelResult.h"
 #include "game/flow/Role.h"
 
 #include <memory>
@@ -63,6 +64,10 @@ public:
     void BeginReTransform() { SetCanMove(false); }
     void EndReTransform() { SetCanMove(true); }
     void SetPosition(engine::Vector3 position);
+    /// The end of a level, as the game manager announces it: stop running, hide
+    /// the cone, cheer or tremble. `playerSide` is the player's role without
+    /// Manual; characters of that role are on the player's side.
+    void OnLevelEnd(LevelResult result, Role playerSide);
     /// Plays a state on the living model's animator now.
     void PlayAliveBodyState(int stateHash);
 

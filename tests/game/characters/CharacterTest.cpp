@@ -95,3 +95,35 @@ TEST_F(CharacterTest, TheAnimatorKeyOfAnActionIsTheHashOfItsName) {
     ch->PlayAliveBodyState(CharacterAnimatorHashedKey::ToAnimatorHashedKey(CharacterAction::Idle));
     EXPECT_TRUE(ch->CharacterAnimator()->IsInState("Idle"));
 }
+
+TEST_F(CharacterTest, AtTheLevelEndThePlayersSideCheersOnAWinAndTremblesOnALoss) {
+    struct Case {
+        LevelResult result;
+        Role role;
+        const char* trigger; // nullptr: none
+    };
+    const Case cases[] = {
+        {LevelResult::Win, Role::Hider | Role::Manual, "Victory"},
+        {LevelResult::Win, Role::Hider, "Victory"},
+        {LevelResult::Win, Role::Seeker, "Tremble"},
+        {LevelResult::Lose, Role::Hider | Role::Manual, "Tremble"},
+        {LevelResult::Lose, Role::Hider, "Tremble"},
+        {LevelResult::Lose, Role::Seeker, "Victory"},
+        {LevelResult::NotDecided, Role::Seeker, nullptr},
+    };
+    for (const Case& c : cases) {
+        Character* ch = Make(c.role, 0, 0);
+        ch->CharacterAnimator()->SetBool("Run", true);
+        ch->GetFieldOfView()->DrawFieldOfView();
+        ch->OnLevelEnd(c.result, Role::Hider); // hide mode
+        engine::Animator* a = ch->CharacterAnimator();
+        EXPECT_FALSE(a->GetBool("Run"));
+        EXPECT_FALSE(ch->GetFieldOfView()->transform()->gameObject()->activeSelf());
+        for (const char* trigger : {"Victory", "Tremble"}) {
+            const bool fired = c.trigger && std::string_view(trigger) == c.trigger;
+            EXPECT_EQ(a->GetBool(trigger), fired)
+                << static_cast<int>(c.result) << " " << static_cast<int>(c.role) << " " << trigger;
+        }
+        ch->gameObject()->SetActive(false);
+    }
+}
