@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "game/art/Art.h"
 #include "game/art/CharacterRig.h"
@@ -59,6 +60,12 @@ void Character::SetRole(Role value) {
     Build();
     role = value;
     mover = std::make_unique<MoverFSM>(this);
+    if (model.fovMeshFilter) {
+        // The player's cone is drawn in its own colour.
+        if (auto* cone = model.fovMeshFilter->gameObject()->GetComponent<engine::MeshRenderer>()) {
+            cone->materials.assign(1, Art::ViewConeMaterial(IsPlayer()));
+        }
+    }
 }
 
 bool Character::IsAlive() const {
