@@ -69,14 +69,18 @@ void FieldOfView::DrawFieldOfView() {
             TryKillObject(hits[k]);
         }
     }
-    for (int t = 0; t < n; ++t) {
-        triangleBuffer[3 * t] = 0;
-        triangleBuffer[3 * t + 1] = t + 1;
-        triangleBuffer[3 * t + 2] = t + 2;
-    }
     fanMesh->SetVertices(vertexBuffer.data(), n + 2);
     fanMesh->SetUVs(uvBuffer.data(), n + 2);
-    fanMesh->SetTriangles(triangleBuffer.data(), 3 * n);
+    // The fan's triangles depend only on the ray count: set again only when it changes.
+    if (n != triangleRayCount) {
+        for (int t = 0; t < n; ++t) {
+            triangleBuffer[3 * t] = 0;
+            triangleBuffer[3 * t + 1] = t + 1;
+            triangleBuffer[3 * t + 2] = t + 2;
+        }
+        fanMesh->SetTriangles(triangleBuffer.data(), 3 * n);
+        triangleRayCount = n;
+    }
 }
 
 void FieldOfView::TryKillObject(const engine::RaycastHit& hit) {

@@ -51,5 +51,6 @@ private:
     std::vector<engine::Vector3> directions;
     std::vector<engine::RaycastHit> hits;
     int rayCountAtCreation;
+    int triangleRayCount = -1; ///< ray count of the triangles the mesh holds
     float rayStep;
 };
