@@ -193,6 +193,52 @@ void Character::PlayAliveBodyState(int stateHash) {
     }
 }
 
+void Character::SpawnSmoke(engine::Vector3 at) {
+    engine::Ref<engine::GameObject>& puff = smokePuffs[nextSmokePuff];
+    if (!puff) { // made on first use, again if its scene went away
+        puff = Art::BuildSmokePuff();
+    }
+    puff->transform()->SetPosition(at);
+    puff->transform()->SetRotation(engine::Quaternion::identity());
+    puff->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
+    puff->SetActive(true);
+    smokeBorn[nextSmokePuff] = engine::Time::time();
+    nextSmokePuff = (nextSmokePuff + 1) % SmokePuffCount;
+}
+
+void Character::Update() {
+    const float now = engine::Time::time();
+    for (int i = 0; i < SmokePuffCount; ++i) {
+        engine::GameObject* puff = smokePuffs[i].get();
+        if (!puff || !puff->activeSelf()) {
+            continue;
+        }
+        const float age = now - smokeBorn[i];
+        if (age >= SmokeLifetime) {
+            puff->SetActive(false);
+        } else {
+            const float size = 0.6f + 0.8f * age / SmokeLifetime;
+            puff->transform()->SetLocalScale({size, size, size});
+        }
+    }
+}
+
+void Character::OnDisable() {
+    for (engine::Ref<engine::GameObject>& puff : smokePuffs) {
+        if (puff) {
+            puff->SetActive(false);
+        }
+    }
+}
+
+void Character::OnDestroy() {
+    for (engine::Ref<engine::GameObject>& puff : smokePuffs) {
+        if (puff) {
+            engine::Object::Destroy(puff.get());
+        }
+    }
+}
+
 void Character::LateUpdate() {
     // A character that fell off the map is put back at standing height.
     engine::Transform* t = transform();

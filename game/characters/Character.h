@@ -18,6 +18,7 @@
 #include "game/flow/LevelResult.h"
 #include "game/flow/Role.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -33,7 +34,10 @@ public:
     static constexpr float OVERSPEED_THRESHOLD = 8.0f;
 
     void Awake() override;
+    void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     Role GetRole() const { return role; }
     /// Stores the role and builds a fresh behaviour machine for it.
@@ -68,6 +72,14 @@ public:
     /// the cone, cheer or tremble. `playerSide` is the player's role without
     /// Manual; characters of that role are on the player's side.
     void OnLevelEnd(LevelResult result, Role playerSide);
+    /// Leaves a smoke puff at a world point; it swells and vanishes within
+    /// SmokeLifetime seconds. A few puffs are reused in turn.
+    void SpawnSmoke(engine::Vector3 at);
+    static constexpr float SmokeLifetime = 0.8f;
+    static constexpr int SmokePuffCount = 2;
+    const std::array<engine::Ref<engine::GameObject>, SmokePuffCount>& SmokePuffs() const {
+        return smokePuffs;
+    }
     /// Plays a state on the living model's animator now.
     void PlayAliveBodyState(int stateHash);
 
@@ -103,6 +115,9 @@ private:
     std::unique_ptr<MoverFSM> mover;
     std::optional<CharacterProperty> characterProperty;
     bool canMove = true;
+    std::array<engine::Ref<engine::GameObject>, SmokePuffCount> smokePuffs;
+    std::array<float, SmokePuffCount> smokeBorn{};
+    int nextSmokePuff = 0;
     Role role = Role::NotSet;
 };
 

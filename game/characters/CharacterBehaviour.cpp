@@ -43,6 +43,7 @@ void MoveBehaviour::RotateFacing(Vector3 direction) {
 
 void MoveBehaviour::Move() {
     const Vector3 next = GetNextPosition();
+    const Vector3 p = character->transform()->position(); // before this step's motion
     engine::Animator* animator = character->CharacterAnimator();
     if (IsMoveByDistance) {
         const bool moving = !(next == Vector3::zero());
@@ -61,6 +62,7 @@ void MoveBehaviour::Move() {
     }
     const float now = engine::Time::time();
     if (now - lastProducedSmokeTime > TIME_PRODUCE_SMOKE_WHEN_MOVING) {
+        character->SpawnSmoke({p.x, 1.5f, p.z});
         lastProducedSmokeTime = now;
     }
     if (animator) {

@@ -118,3 +118,43 @@ TEST_F(BehaviourTest, APlayerWhoCannotMoveStaysPutAndAComputerCharacterHasNoJoys
     EXPECT_FLOAT_EQ(hider->transform()->position().x, 5.0f);
     engine::Joystick::Get("Movement")->SetAxes(0, 0);
 }
+
+TEST_F(BehaviourTest, RunningLeavesSmokeAtOnceAndEveryTwoSecondsAndAStopRestartsTheTimer) {
+    Character* player = Make(Role::Hider | Role::Manual, 0, 0);
+    engine::Joystick* stick = engine::Joystick::Get("Movement");
+    auto act = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            world.Step(0.02f);
+            player->DoRoleAction();
+        }
+    };
+    auto shown = [&] {
+        int n = 0;
+        for (const auto& puff : player->SmokePuffs()) {
+            n += puff && puff->activeSelf();
+        }
+        return n;
+    };
+    stick->SetAxes(0, 0);
+    act(5);
+    EXPECT_EQ(shown(), 0); // standing: no smoke
+
+    stick->SetAxes(1, 0);
+    act(1);
+    ASSERT_EQ(shown(), 1); // the first step puffs at once, at its start point
+    const Vector3 at = player->SmokePuffs()[0]->transform()->position();
+    EXPECT_NEAR(at.x, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(at.y, 1.5f);
+    act(60); // 1.2 s: the puff has gone, no new one yet
+    EXPECT_EQ(shown(), 0);
+    act(45); // past 2 s of running: the next puff
+    EXPECT_EQ(shown(), 1);
+
+    act(45); // the puff has gone
+    stick->SetAxes(0, 0);
+    act(1);
+    stick->SetAxes(1, 0);
+    act(1);
+    EXPECT_EQ(shown(), 1); // moving again after a stop puffs at once
+    stick->SetAxes(0, 0);
+}

@@ -125,7 +125,8 @@ TEST_F(FieldOfViewTest, TheConeFollowsTheParametersInForceWithinItsBuffers) {
         int rayCount;
         int vertices;
     };
-    for (const Case& c : {Case{10, 12}, Case{80, 52}}) { // more than at creation: cut to the buffers
+    for (const Case& c :
+         {Case{10, 12}, Case{80, 52}, Case{10, 12}}) { // more than at creation: cut to the buffers
         seeker->SetCharacterProperty(
             CharacterProperty(FieldOfViewParameter(0, 60, 4, c.rayCount), 7, 10, Role::Seeker));
         fov->DrawFieldOfView();
