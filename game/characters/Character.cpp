@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "game/art/Art.h"
 #include "game/art/CharacterRig.h"
+#include "game/flow/Constants.h"
 #include "game/flow/GameManager.h"
 #include "game/services/SoundManager.h"
 
@@ -79,8 +80,8 @@ bool Character::IsAttacking() const {
 float Character::Speed() {
     const float bonus = collector.GetResource(CollectibleType::Speed);
     if (engine::GameObject* fx = model.overSpeedFX.get()) {
-        const bool show =
-            bonus >= OVERSPEED_THRESHOLD && collector.GetResource(CollectibleType::Invisible) == 0.0f;
+        const bool show = bonus >= Constants::OVERSPEED_THRESHOLD &&
+                          collector.GetResource(CollectibleType::Invisible) == 0.0f;
         if (fx->activeSelf() != show) {
             fx->SetActive(show);
         }

@@ -30,8 +30,6 @@ public:
     static constexpr double AttackDuration = 1.5;
     /// The last attack time of a character that has not attacked since its start.
     static constexpr double NeverAttacked = -1.0e9;
-    /// The speed bonus from which the over-speed effect shows.
-    static constexpr float OVERSPEED_THRESHOLD = 8.0f;
 
     void Awake() override;
     void Update() override;

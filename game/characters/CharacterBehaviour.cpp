@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 #include "game/characters/Character.h"
+#include "game/flow/Constants.h"
 
 #include <limits>
 
@@ -61,7 +62,7 @@ void MoveBehaviour::Move() {
         }
     }
     const float now = engine::Time::time();
-    if (now - lastProducedSmokeTime > TIME_PRODUCE_SMOKE_WHEN_MOVING) {
+    if (now - lastProducedSmokeTime > Constants::TIME_PRODUCE_SMOKE_WHEN_MOVING) {
         character->SpawnSmoke({p.x, 1.5f, p.z});
         lastProducedSmokeTime = now;
     }
@@ -71,7 +72,7 @@ void MoveBehaviour::Move() {
 }
 
 Vector3 ManualMover::GetNextPosition() {
-    engine::Joystick* joystick = engine::Joystick::Get(MAIN_JOINSTICK);
+    engine::Joystick* joystick = engine::Joystick::Get(Constants::MAIN_JOINSTICK);
     const float h = joystick ? joystick->Horizontal() : 0.0f;
     const float v = joystick ? joystick->Vertical() : 0.0f;
     if (h == 0.0f && v == 0.0f) {

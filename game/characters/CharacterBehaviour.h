@@ -56,7 +56,6 @@ public:
 
 class MoveBehaviour : public CharacterBehaviour, public IMovable {
 public:
-    static constexpr float TIME_PRODUCE_SMOKE_WHEN_MOVING = 2.0f;
     /// Degrees per second the body turns toward its motion.
     static constexpr float TurnSpeed = 720.0f;
 
@@ -79,7 +78,6 @@ private:
 
 class ManualMover : public MoveBehaviour {
 public:
-    static constexpr const char* MAIN_JOINSTICK = "Movement";
     explicit ManualMover(Character* character) : MoveBehaviour(character) { IsMoveByDistance = true; }
     /// The joystick's direction at the character's full speed (any tilt).
     engine::Vector3 GetNextPosition() override;
