@@ -9,9 +9,12 @@
 #include "engine/time/Time.h"
 #include "game/art/Art.h"
 #include "game/art/CharacterRig.h"
+#include "game/data/Profile.h"
 #include "game/flow/Constants.h"
 #include "game/flow/GameManager.h"
 #include "game/services/SoundManager.h"
+
+#include <cmath>
 
 void Character::Awake() {
     Build();
@@ -163,6 +166,20 @@ void Character::Die() {
     OnDie.Invoke(this);
     if (IsPlayer()) {
         SoundManager::Instance()->StopFootStep();
+    }
+}
+
+void Character::InstantUseResource(CollectibleType type, float amount) {
+    GameManager* gm = GameManager::Instance.get();
+    ::Profile* profile = gm ? gm->Profile() : nullptr;
+    if (!IsPlayer() || !profile) {
+        return;
+    }
+    const int n = static_cast<int>(std::nearbyint(amount));
+    if (type == CollectibleType::Key) {
+        profile->AddKey(n, "Collectible");
+    } else if (type == CollectibleType::Gold) {
+        profile->AddGold(n, "Collectible");
     }
 }
 

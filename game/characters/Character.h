@@ -63,6 +63,10 @@ public:
     /// Kills a living target (a dead one is ignored and the attack time kept).
     void Kill(Character* target);
     void Die();
+    /// The instant effect of a picked-up resource: keys and gold go to the
+    /// player's profile (rounded to the nearest whole, ties to even); other
+    /// kinds, and computer characters, get nothing here.
+    void InstantUseResource(CollectibleType type, float amount);
     void BeginReTransform() { SetCanMove(false); }
     void EndReTransform() { SetCanMove(true); }
     void SetPosition(engine::Vector3 position);
