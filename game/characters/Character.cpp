@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/MeshRenderer.h"
@@ -184,7 +185,43 @@ void Character::InstantUseResource(CollectibleType type, float amount) {
 }
 
 void Character::SetPosition(engine::Vector3 position) {
+    if (navMeshAgent) {
+        navMeshAgent->Warp(position);
+    }
     transform()->SetPosition(position);
+}
+
+void Character::SetCanMove(bool value) {
+    canMove = value;
+    engine::NavMeshAgent* agent = navMeshAgent.get();
+    if (!agent || !agent->enabled() || !agent->isOnNavMesh()) {
+        SoundManager::Instance()->StopFootStep();
+        return;
+    }
+    agent->isStopped = !canMove;
+    agent->updatePosition = canMove;
+    if (canMove) {
+        agent->Warp(transform()->position());
+    }
+}
+
+engine::NavMeshAgent* Character::GetNavMeshAgent() {
+    if (!navMeshAgent) {
+        engine::NavMeshAgent* agent = gameObject()->GetComponent<engine::NavMeshAgent>();
+        navMeshAgent = agent ? agent : gameObject()->AddComponent<engine::NavMeshAgent>();
+    }
+    return navMeshAgent.get();
+}
+
+void Character::OnEnable() {
+    // A character enabled off the navigation mesh is put on its nearest point.
+    engine::NavMeshAgent* agent = navMeshAgent.get();
+    engine::NavMeshHit hit;
+    if (agent && !agent->isOnNavMesh() &&
+        engine::NavMesh::SamplePosition(transform()->position(), &hit, 100.0f)) {
+        agent->Warp(hit.position);
+        agent->SetEnabled(true);
+    }
 }
 
 void Character::OnLevelEnd(LevelResult result, Role playerSide) {
@@ -242,6 +279,9 @@ void Character::Update() {
 }
 
 void Character::OnDisable() {
+    if (navMeshAgent) {
+        navMeshAgent->SetEnabled(false);
+    }
     for (engine::Ref<engine::GameObject>& puff : smokePuffs) {
         if (puff) {
             puff->SetActive(false);

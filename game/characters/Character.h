@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "game/art/CharacterModel.h"
 #include "game/characters/CharacterAction.h"
@@ -34,6 +35,7 @@ public:
     void Awake() override;
     void Update() override;
     void LateUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -52,7 +54,11 @@ public:
     const CharacterProperty& GetCharacterProperty();
     void SetCharacterProperty(const CharacterProperty& value) { characterProperty = value; }
     bool CanMove() const { return canMove; }
-    void SetCanMove(bool value) { canMove = value; }
+    /// Stores the value; a placed navigation agent stops (or follows and is
+    /// warped to the character) with it; without one the footsteps stop.
+    void SetCanMove(bool value);
+    /// The navigation agent that moves a computer character; added on first request.
+    engine::NavMeshAgent* GetNavMeshAgent();
 
     /// Back to life for a new start; `isResetCollector` drops collected resources.
     void Renew(bool isResetCollector);
@@ -69,6 +75,7 @@ public:
     void InstantUseResource(CollectibleType type, float amount);
     void BeginReTransform() { SetCanMove(false); }
     void EndReTransform() { SetCanMove(true); }
+    /// Warps the navigation agent (if any) and moves the character there.
     void SetPosition(engine::Vector3 position);
     /// The end of a level, as the game manager announces it: stop running, hide
     /// the cone, cheer or tremble. `playerSide` is the player's role without
@@ -113,6 +120,7 @@ private:
     engine::Ref<engine::Animator> aliveAnimator;
     engine::Ref<engine::Animator> deathAnimator;
     engine::Ref<engine::CharacterController> characterController;
+    engine::Ref<engine::NavMeshAgent> navMeshAgent;
     std::unique_ptr<FieldOfView> fieldOfView;
     std::unique_ptr<MoverFSM> mover;
     std::optional<CharacterProperty> characterProperty;

@@ -2,7 +2,10 @@
 // the guard that puts a fallen character back on the map.
 #include "CharacterScene.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/time/Time.h"
+#include "game/services/SoundManager.h"
 
 using engine::Vector3;
 
@@ -126,4 +129,33 @@ TEST_F(CharacterTest, AtTheLevelEndThePlayersSideCheersOnAWinAndTremblesOnALoss)
         }
         ch->gameObject()->SetActive(false);
     }
+}
+
+TEST_F(CharacterTest, StoppingACharacterStopsItsAgentOrElseItsFootsteps) {
+    engine::NavMeshGeometry floor;
+    floor.AddBox({0, -0.5f, 0}, {20, 1, 20});
+    std::string error;
+    engine::NavMesh::SetActive(engine::NavMeshBuilder::Build(floor, {}, &error));
+    ASSERT_TRUE(error.empty()) << error;
+
+    Character* walker = Make(Role::Hider, 3, 3);
+    engine::NavMeshAgent* agent = walker->GetNavMeshAgent();
+    ASSERT_TRUE(agent->isOnNavMesh());
+    EXPECT_EQ(walker->GetNavMeshAgent(), agent); // one agent, kept
+    walker->BeginReTransform();
+    EXPECT_TRUE(agent->isStopped);
+    EXPECT_FALSE(agent->updatePosition);
+    walker->SetPosition({5, 0.5f, -4});
+    walker->EndReTransform();
+    EXPECT_FALSE(agent->isStopped);
+    EXPECT_TRUE(agent->updatePosition);
+    EXPECT_NEAR(agent->nextPosition().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(agent->nextPosition().z, -4.0f, 1e-3f);
+
+    Character* player = Make(Role::Hider | Role::Manual, -3, 3); // no agent
+    std::vector<std::string>& calls = SoundManager::Instance()->calls;
+    calls.clear();
+    player->BeginReTransform();
+    EXPECT_EQ(calls, std::vector<std::string>{"StopFootStep"});
+    EXPECT_FALSE(player->CanMove());
 }
