@@ -74,7 +74,7 @@ void LevelManager::Revive() {
     if (gm && gm->CurrentGameMode == GameMode::SEEK) {
         timeRemainToPlay += 15.0f;
     } else if (player) {
-        player->alive = true;
+        player->Renew(false);
     }
     Result = LevelResult::NotDecided;
     ResultReason = "";

@@ -212,5 +212,10 @@ TEST(GameStates, RevivingInSeekModeLeavesTheCameraUnfollowedUntilPlayResumes) {
     EXPECT_TRUE(camera.moveToPositionTween.IsPlaying()); // flying in again
     game.Step(3, 0.25f);
     EXPECT_TRUE(camera.isFollowing);
-    EXPECT_LT((camera.transform()->position() - (player + camera.positionOffsetIngame)).magnitude(), 1e-3f);
+    // Over the player where it is now, at the follow's fixed height (the
+    // placeholder level has no floor, so the player falls and is put back).
+    const engine::Vector3 now = game.level().Player()->transform()->position();
+    const engine::Vector3 over{now.x + camera.positionOffsetIngame.x, camera.positionOffsetIngame.y,
+                               now.z + camera.positionOffsetIngame.z};
+    EXPECT_LT((camera.transform()->position() - over).magnitude(), 1e-3f);
 }

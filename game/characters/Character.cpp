@@ -1,0 +1,338 @@
+#include "game/characters/Character.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
+#include "game/art/Art.h"
+#include "game/art/CharacterRig.h"
+#include "game/data/Profile.h"
+#include "game/flow/Constants.h"
+#include "game/flow/GameManager.h"
+#include "game/services/SoundManager.h"
+
+#include <cmath>
+
+void Character::Awake() {
+    Build();
+    GameManager::OnLevelEnd.Subscribe(this, [this](LevelResult result) {
+        const GameManager* gm = GameManager::Instance.get();
+        const GameMode mode = gm ? gm->CurrentGameMode : GameMode::NONE;
+        OnLevelEnd(result, mode == GameMode::HIDE   ? Role::Hider
+                           : mode == GameMode::SEEK ? Role::Seeker
+                                                    : Role::NotSet);
+    });
+}
+
+void Character::Build() {
+    if (built) {
+        return;
+    }
+    built = true;
+    gameObject()->layer = engine::Layers::Character;
+    model = Art::BuildCharacter("Model", transform());
+    if (model.alive) {
+        aliveAnimator = model.alive->AddComponent<engine::Animator>();
+        aliveAnimator->SetController(CharacterRig::Alive());
+    }
+    if (model.dead) {
+        deathAnimator = model.dead->AddComponent<engine::Animator>();
+        deathAnimator->SetController(CharacterRig::Corpse());
+    }
+    auto* capsule = gameObject()->AddComponent<engine::CharacterController>();
+    // The model's feet are at y = -0.5; the capsule rests its skin width above
+    // the ground so that a character placed at standing height starts clear of it.
+    capsule->radius = 0.5f;
+    capsule->height = 1.2f;
+    capsule->center = {0.0f, -0.5f + capsule->skinWidth + 0.6f, 0.0f};
+    if (model.fovMeshFilter) {
+        // The cone lies low, but high enough that its rays meet the capsules.
+        engine::Transform* holder = model.fovMeshFilter->transform();
+        holder->SetLocalPosition({0.0f, -0.3f, 0.0f});
+    }
+    characterController = capsule;
+    if (model.fovMeshFilter) {
+        fieldOfView = std::make_unique<FieldOfView>(GetCharacterProperty().FieldOfViewParameter(), this,
+                                                    model.fovMeshFilter.get());
+    }
+}
+
+void Character::SetRole(Role value) {
+    Build();
+    role = value;
+    mover = std::make_unique<MoverFSM>(this);
+    if (model.fovMeshFilter) {
+        // The player's cone is drawn in its own colour.
+        if (auto* cone = model.fovMeshFilter->gameObject()->GetComponent<engine::MeshRenderer>()) {
+            cone->materials.assign(1, Art::ViewConeMaterial(IsPlayer()));
+        }
+    }
+}
+
+bool Character::IsAlive() const {
+    return model.alive && model.alive->activeSelf();
+}
+
+bool Character::IsAttacking() const {
+    return engine::Time::time() - lastAttackTime <= AttackDuration;
+}
+
+float Character::Speed() {
+    const float bonus = collector.GetResource(CollectibleType::Speed);
+    if (engine::GameObject* fx = model.overSpeedFX.get()) {
+        const bool show = bonus >= Constants::OVERSPEED_THRESHOLD &&
+                          collector.GetResource(CollectibleType::Invisible) == 0.0f;
+        if (fx->activeSelf() != show) {
+            fx->SetActive(show);
+        }
+    }
+    return bonus + GetCharacterProperty().Speed();
+}
+
+const CharacterProperty& Character::GetCharacterProperty() {
+    if (!characterProperty) {
+        characterProperty = CharacterProperty(fieldOfViewParameter, speed, hearingRadius, role);
+    }
+    return *characterProperty;
+}
+
+void Character::Renew(bool isResetCollector) {
+    Build();
+    if (characterController) {
+        characterController->SetEnabled(true);
+    }
+    if (model.alive) {
+        model.alive->SetActive(true);
+    }
+    if (model.dead) {
+        model.dead->SetActive(false);
+    }
+    SetCanMove(true);
+    if (fieldOfView) {
+        fieldOfView->DeleteFieldOfView();
+    }
+    lastAttackTime = NeverAttacked; // a fresh start is not an attack in progress
+    if (isResetCollector) {
+        collector.Reset();
+    }
+}
+
+void Character::Move() {
+    if (IsAlive() && role != Role::NotSet && mover) {
+        mover->Move();
+    }
+}
+
+void Character::DoRoleAction() {
+    if (!IsAlive()) {
+        return;
+    }
+    ++roleActionCount;
+    if (canMove) {
+        Move();
+    }
+    collector.Collect();
+    if (HasFlag(role, Role::Seeker) && fieldOfView) {
+        fieldOfView->DrawFieldOfView();
+    }
+}
+
+void Character::Kill(Character* target) {
+    if (!target || !target->IsAlive()) {
+        return;
+    }
+    lastAttackTime = engine::Time::time();
+    if (aliveAnimator) {
+        aliveAnimator->SetTrigger("Attack");
+    }
+    target->Die();
+}
+
+void Character::Die() {
+    if (characterController) {
+        characterController->SetEnabled(false);
+    }
+    if (model.alive) {
+        model.alive->SetActive(false);
+    }
+    if (model.dead) {
+        model.dead->SetActive(true);
+    }
+    if (deathAnimator) {
+        deathAnimator->Play("Die");
+    }
+    OnDie.Invoke(this);
+    if (IsPlayer()) {
+        SoundManager::Instance()->StopFootStep();
+    }
+}
+
+void Character::InstantUseResource(CollectibleType type, float amount) {
+    GameManager* gm = GameManager::Instance.get();
+    ::Profile* profile = gm ? gm->Profile() : nullptr;
+    if (!IsPlayer() || !profile) {
+        return;
+    }
+    const int n = static_cast<int>(std::nearbyint(amount));
+    if (type == CollectibleType::Key) {
+        profile->AddKey(n, "Collectible");
+    } else if (type == CollectibleType::Gold) {
+        profile->AddGold(n, "Collectible");
+    }
+}
+
+engine::Vector3 Character::CollectorPosition() const {
+    return transform()->position();
+}
+
+float Character::CollectorRadius() const {
+    const engine::CharacterController* capsule = characterController.get();
+    return capsule ? capsule->radius : 0.0f;
+}
+
+InvisibilityLook Character::CollectorLook() const {
+    InvisibilityLook look;
+    look.body = model.body;
+    for (const engine::Ref<engine::GameObject>& hat : model.hats) {
+        if (engine::GameObject* worn = hat.get(); worn && worn->activeSelf()) {
+            look.hat = worn->GetComponent<engine::MeshRenderer>();
+            break;
+        }
+    }
+    look.tongue = model.tongue;
+    look.shadow = model.shadow;
+    look.bodyOutline = Art::BodyOutlineMaterials();
+    look.hatOutline = Art::HatOutlineMaterials();
+    return look;
+}
+
+void Character::SetPosition(engine::Vector3 position) {
+    if (navMeshAgent) {
+        navMeshAgent->Warp(position);
+    }
+    transform()->SetPosition(position);
+}
+
+void Character::SetCanMove(bool value) {
+    canMove = value;
+    engine::NavMeshAgent* agent = navMeshAgent.get();
+    if (!agent || !agent->enabled() || !agent->isOnNavMesh()) {
+        SoundManager::Instance()->StopFootStep();
+        return;
+    }
+    agent->isStopped = !canMove;
+    agent->updatePosition = canMove;
+    if (canMove) {
+        agent->Warp(transform()->position());
+    }
+}
+
+engine::NavMeshAgent* Character::GetNavMeshAgent() {
+    if (!navMeshAgent) {
+        engine::NavMeshAgent* agent = gameObject()->GetComponent<engine::NavMeshAgent>();
+        navMeshAgent = agent ? agent : gameObject()->AddComponent<engine::NavMeshAgent>();
+    }
+    return navMeshAgent.get();
+}
+
+void Character::OnEnable() {
+    // A character enabled off the navigation mesh is put on its nearest point.
+    engine::NavMeshAgent* agent = navMeshAgent.get();
+    engine::NavMeshHit hit;
+    if (agent && !agent->isOnNavMesh() &&
+        engine::NavMesh::SamplePosition(transform()->position(), &hit, 100.0f)) {
+        agent->Warp(hit.position);
+        agent->SetEnabled(true);
+    }
+}
+
+void Character::OnLevelEnd(LevelResult result, Role playerSide) {
+    if (!IsAlive()) {
+        return;
+    }
+    if (aliveAnimator) {
+        aliveAnimator->SetBool("Run", false);
+    }
+    if (fieldOfView) {
+        fieldOfView->DeleteFieldOfView();
+    }
+    if (result == LevelResult::NotDecided || !aliveAnimator) {
+        return;
+    }
+    const bool playerSideWon = result == LevelResult::Win;
+    const bool onPlayerSide = IsPlayer() || (playerSide != Role::NotSet && role == playerSide);
+    aliveAnimator->SetTrigger(onPlayerSide == playerSideWon ? "Victory" : "Tremble");
+}
+
+void Character::PlayAliveBodyState(int stateHash) {
+    if (aliveAnimator) {
+        aliveAnimator->Play(stateHash);
+    }
+}
+
+void Character::SpawnSmoke(engine::Vector3 at) {
+    engine::Ref<engine::GameObject>& puff = smokePuffs[nextSmokePuff];
+    if (!puff) { // made on first use, again if its scene went away
+        puff = Art::BuildSmokePuff();
+    }
+    puff->transform()->SetPosition(at);
+    puff->transform()->SetRotation(engine::Quaternion::identity());
+    puff->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
+    puff->SetActive(true);
+    smokeBorn[nextSmokePuff] = engine::Time::time();
+    nextSmokePuff = (nextSmokePuff + 1) % SmokePuffCount;
+}
+
+void Character::Update() {
+    const float now = engine::Time::time();
+    for (int i = 0; i < SmokePuffCount; ++i) {
+        engine::GameObject* puff = smokePuffs[i].get();
+        if (!puff || !puff->activeSelf()) {
+            continue;
+        }
+        const float age = now - smokeBorn[i];
+        if (age >= SmokeLifetime) {
+            puff->SetActive(false);
+        } else {
+            const float size = 0.6f + 0.8f * age / SmokeLifetime;
+            puff->transform()->SetLocalScale({size, size, size});
+        }
+    }
+}
+
+void Character::OnDisable() {
+    if (navMeshAgent) {
+        navMeshAgent->SetEnabled(false);
+    }
+    for (engine::Ref<engine::GameObject>& puff : smokePuffs) {
+        if (puff) {
+            puff->SetActive(false);
+        }
+    }
+}
+
+void Character::OnDestroy() {
+    for (engine::Ref<engine::GameObject>& puff : smokePuffs) {
+        if (puff) {
+            engine::Object::Destroy(puff.get());
+        }
+    }
+}
+
+void Character::LateUpdate() {
+    // A character that fell off the map is put back at standing height.
+    engine::Transform* t = transform();
+    if (canMove && t->position().y < -1.4f) {
+        engine::Vector3 p = t->position();
+        p.y = 0.5f;
+        t->SetPosition(p);
+    }
+}
+
+int CharacterAnimatorHashedKey::ToAnimatorHashedKey(CharacterAction action) {
+    return engine::Animator::StringToHash(ToString(action));
+}

@@ -1,0 +1,100 @@
+#include "game/characters/CharacterBehaviour.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/Time.h"
+#include "game/characters/Character.h"
+#include "game/flow/Constants.h"
+
+#include <limits>
+
+using engine::Vector3;
+
+CharacterBehaviour* CharacterBehaviour::GetNextBehaviour() {
+    for (Transition* t : transitions) {
+        if (t && t->IsConditionFullfilled()) {
+            return t->End();
+        }
+    }
+    return this;
+}
+
+MoveBehaviour::MoveBehaviour(Character* character)
+    : CharacterBehaviour(character), lastProducedSmokeTime(std::numeric_limits<float>::lowest()),
+      characterController(character ? character->GetCharacterController() : nullptr) {}
+
+Vector3 MoveBehaviour::GetMoveDistance(Vector3 next) const {
+    return next - character->transform()->position();
+}
+
+void MoveBehaviour::RotateFacing(Vector3 direction) {
+    direction.y = 0.0f;
+    if (direction == Vector3::zero()) {
+        return;
+    }
+    engine::Transform* t = character->transform();
+    const engine::Quaternion target = engine::Quaternion::LookRotation(direction, Vector3::up());
+    t->SetRotation(
+        engine::Quaternion::RotateTowards(t->rotation(), target, TurnSpeed * engine::Time::deltaTime()));
+}
+
+void MoveBehaviour::Move() {
+    const Vector3 next = GetNextPosition();
+    const Vector3 p = character->transform()->position(); // before this step's motion
+    engine::Animator* animator = character->CharacterAnimator();
+    if (IsMoveByDistance) {
+        const bool moving = !(next == Vector3::zero());
+        const float dt = engine::Time::deltaTime();
+        if (characterController && characterController->enabled()) {
+            characterController->Move((Vector3{next.x, 0.0f, next.z} + engine::Physics::gravity()) * dt);
+        }
+        RotateFacing(next);
+        if (!moving) {
+            lastProducedSmokeTime = std::numeric_limits<float>::lowest();
+            if (animator) {
+                animator->SetBool("Run", false);
+            }
+            return;
+        }
+    }
+    const float now = engine::Time::time();
+    if (now - lastProducedSmokeTime > Constants::TIME_PRODUCE_SMOKE_WHEN_MOVING) {
+        character->SpawnSmoke({p.x, 1.5f, p.z});
+        lastProducedSmokeTime = now;
+    }
+    if (animator) {
+        animator->SetBool("Run", true);
+    }
+}
+
+Vector3 ManualMover::GetNextPosition() {
+    engine::Joystick* joystick = engine::Joystick::Get(Constants::MAIN_JOINSTICK);
+    const float h = joystick ? joystick->Horizontal() : 0.0f;
+    const float v = joystick ? joystick->Vertical() : 0.0f;
+    if (h == 0.0f && v == 0.0f) {
+        return Vector3::zero();
+    }
+    return Vector3{h, 0.0f, v}.normalized() * character->Speed();
+}
+
+MoverFSM::MoverFSM(Character* character) {
+    if (character && HasFlag(character->GetRole(), Role::Manual)) {
+        current = Add<ManualMover>(character);
+    }
+}
+
+void MoverFSM::Move() {
+    if (!current) {
+        return;
+    }
+    if (auto* movable = dynamic_cast<IMovable*>(current)) {
+        movable->Move();
+    } else {
+        current->Update();
+    }
+    current = current->GetNextBehaviour();
+}

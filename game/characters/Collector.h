@@ -1,4 +1,0 @@
-#pragma once
-// The collector lives with the collectibles; this path stays for the
-// character's include until it names the new one.
-#include "game/collectibles/Collector.h"

@@ -1,0 +1,98 @@
+#include "game/characters/FieldOfView.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshFilter.h"
+#include "game/characters/Character.h"
+#include "game/characters/VectorUlti.h"
+
+#include <algorithm>
+#include <memory>
+
+using engine::Vector3;
+
+FieldOfView::FieldOfView(const FieldOfViewParameter& parameter, Character* character,
+                         engine::MeshFilter* meshFilter)
+    : character(character), meshFilter(meshFilter), rayCountAtCreation(parameter.RayCount()),
+      rayStep(parameter.Fov() / static_cast<float>(parameter.RayCount())) {
+    fanMesh = std::make_shared<engine::Mesh>("ViewCone");
+    fanMesh->dynamic = true;
+    if (meshFilter) {
+        meshFilter->mesh = fanMesh;
+    }
+    const int n = rayCountAtCreation;
+    vertexBuffer.assign(n + 2, Vector3::zero());
+    uvBuffer.assign(n + 2, engine::Vector2::zero());
+    triangleBuffer.assign(3 * n, 0);
+    directions.assign(n + 1, Vector3::zero());
+    hits.assign(n + 1, engine::RaycastHit{});
+}
+
+engine::Transform* FieldOfView::transform() const {
+    return meshFilter ? meshFilter->transform() : nullptr;
+}
+float FieldOfView::FovAngle() const {
+    return character->GetCharacterProperty().FieldOfViewParameter().Fov();
+}
+float FieldOfView::ViewDistance() const {
+    return character->GetCharacterProperty().FieldOfViewParameter().ViewDistance();
+}
+int FieldOfView::RayCount() const {
+    return character->GetCharacterProperty().FieldOfViewParameter().RayCount();
+}
+int FieldOfView::ObstacleLayer() const {
+    return character->GetCharacterProperty().FieldOfViewParameter().ObstacleLayer();
+}
+
+void FieldOfView::DrawFieldOfView() {
+    engine::Transform* holder = transform();
+    if (!holder) {
+        return;
+    }
+    holder->gameObject()->SetActive(true);
+    const int n = std::min(RayCount(), rayCountAtCreation);
+    const float d = ViewDistance();
+    const float a = FovAngle();
+    const engine::Quaternion orientation = holder->rotation();
+    for (int k = 0; k <= n; ++k) {
+        const float angle = 90.0f + a / 2.0f - static_cast<float>(k) * rayStep;
+        vertexBuffer[k + 1] = VectorUlti::GetVectorFromAngle(angle) * d;
+        directions[k] = orientation * VectorUlti::GetVectorFromAngle(angle);
+    }
+    engine::Physics::RaycastFan(holder->position(), std::span<const Vector3>(directions.data(), n + 1),
+                                std::span<engine::RaycastHit>(hits.data(), n + 1), d);
+    vertexBuffer[0] = Vector3::zero();
+    for (int k = 0; k <= n; ++k) {
+        if (hits[k].collider) {
+            vertexBuffer[k + 1] = holder->InverseTransformPoint(hits[k].point);
+            TryKillObject(hits[k]);
+        }
+    }
+    fanMesh->SetVertices(vertexBuffer.data(), n + 2);
+    fanMesh->SetUVs(uvBuffer.data(), n + 2);
+    // The fan's triangles depend only on the ray count: set again only when it changes.
+    if (n != triangleRayCount) {
+        for (int t = 0; t < n; ++t) {
+            triangleBuffer[3 * t] = 0;
+            triangleBuffer[3 * t + 1] = t + 1;
+            triangleBuffer[3 * t + 2] = t + 2;
+        }
+        fanMesh->SetTriangles(triangleBuffer.data(), 3 * n);
+        triangleRayCount = n;
+    }
+}
+
+void FieldOfView::TryKillObject(const engine::RaycastHit& hit) {
+    engine::GameObject* object = hit.gameObject();
+    Character* target = object ? object->GetComponent<Character>() : nullptr;
+    if (target && HasFlag(target->GetRole(), Role::Hider)) {
+        character->Kill(target);
+    }
+}
+
+void FieldOfView::DeleteFieldOfView() {
+    if (engine::Transform* holder = transform()) {
+        holder->gameObject()->SetActive(false);
+    }
+}
