@@ -8,6 +8,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/collectibles/CollectibleKinds.h"
 #include "game/content/LevelScenes.h"
 #include "game/data/GameTables.h"
 #include "game/data/PlayerDataManager.h"
@@ -164,6 +165,9 @@ void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
     gm->mainCamera = camera;
     gm->playerDataManager = data;
     gm->characterPrefabs = {"Character"};
+    for (const CollectibleKind& kind : CollectibleKinds()) {
+        gm->collectiblePrefabs.push_back("Collectible/" + kind.name);
+    }
     gm->fxWinPrefab = "FxWin";
 
     GameObject::Create("MatchLog", &scene)->AddComponent<MatchLog>()->trace = options.trace;
@@ -184,6 +188,13 @@ void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
                                   BuildBootScene(scene, options);
                               }});
     world.RegisterTemplate("FxWin", [] { return engine::GameObject::Create("FxWin"); });
+    // One pickup template per kind a level may place ("Collectible/Gold" …).
+    for (const CollectibleKind& kind : CollectibleKinds()) {
+        world.RegisterTemplate("Collectible/" + kind.name, [name = kind.name]() -> engine::GameObject* {
+            Collectible* pickup = BuildCollectible(name);
+            return pickup ? pickup->gameObject() : nullptr;
+        });
+    }
     if (options.placeholderLevels > 0) {
         for (int level = 1; level <= options.placeholderLevels; ++level) {
             world.RegisterBuildScene(

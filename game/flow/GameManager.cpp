@@ -28,9 +28,11 @@ GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
     Instance = this;
-    characterPool =
-        std::make_unique<CharactersContainer>(characterPrefabs.empty() ? std::string{} : characterPrefabs[0]);
-    collectiblePool = std::make_unique<CollectibleContainer>();
+    // Idle characters and pickups live in this scene, the boot scene, for the whole run.
+    characterPool = std::make_unique<CharactersContainer>(
+        characterPrefabs.empty() ? std::string{} : characterPrefabs[0], gameObject()->scene());
+    engine::GameObject* idlePickups = engine::GameObject::Create("Collectible pool", transform());
+    collectiblePool = std::make_unique<CollectibleContainer>(collectiblePrefabs, idlePickups->transform());
     gameStateController = std::make_unique<GameFSM>(*this);
     profile = std::make_unique<::Profile>(playerDataManager);
 }
