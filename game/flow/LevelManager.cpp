@@ -41,6 +41,8 @@ void LevelManager::StartLevel() {
         Character* c = gm->CharacterPool()->GetCharacter(
             (mode == GameMode::SEEK ? Role::Seeker : Role::Hider) | Role::Manual, true);
         c->gameObject()->SetActive(true);
+        // A pooled player may come back from a match it lost: placing it starts it afresh.
+        c->Renew(true);
         AddCharacter(c);
     }
     Result = LevelResult::NotDecided;

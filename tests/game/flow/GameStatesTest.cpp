@@ -219,3 +219,23 @@ TEST(GameStates, RevivingInSeekModeLeavesTheCameraUnfollowedUntilPlayResumes) {
                                now.z + camera.positionOffsetIngame.z};
     EXPECT_LT((camera.transform()->position() - over).magnitude(), 1e-3f);
 }
+
+TEST(GameStates, ARetryAfterThePlayerWasCaughtStartsWithThePlayerAlive) {
+    BootedGame game;
+    TapPlay(game, GameMode::HIDE);
+    game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
+    Character* caught = game.level().Player();
+    caught->Die();
+    game.StepUntil([&] { return game.state() == GameState::END_GAME; }, 10);
+    EXPECT_EQ(game.level().Result, LevelResult::Lose);
+
+    game.gm().LoadLevel(); // the lose screen's retry
+    game.StepUntil([&] { return game.state() == GameState::LOBBY; }, 60);
+    TapPlay(game, GameMode::HIDE);
+    game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
+    ASSERT_NE(game.level().Player(), nullptr);
+    EXPECT_EQ(game.level().Player(), caught) << "the player's character comes from the pool";
+    EXPECT_TRUE(game.level().Player()->IsAlive());
+    game.Step(30);
+    EXPECT_EQ(game.state(), GameState::IN_GAME) << "the retried match ended at once";
+}
