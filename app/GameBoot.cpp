@@ -8,6 +8,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/characters/Character.h"
 #include "game/collectibles/CollectibleKinds.h"
 #include "game/content/LevelScenes.h"
 #include "game/data/GameTables.h"
@@ -34,6 +35,12 @@ const char* ResultName(LevelResult result) {
     return result == LevelResult::Win ? "WIN" : result == LevelResult::Lose ? "LOSE" : "NONE";
 }
 
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+
 std::string GameTime() {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", engine::Time::time());
@@ -55,6 +62,7 @@ protected:
     void Awake() override {
         Instance = this;
         subscription = GameManager::OnLevelEnd += [this](LevelResult ended) { Record(ended); };
+        Character::OnDie.Subscribe(this, [this](Character* dead) { RecordCatch(dead); });
     }
     void OnDestroy() override {
         GameManager::OnLevelEnd -= subscription;
@@ -64,6 +72,19 @@ protected:
     }
 
 private:
+    // One line per catch: who was caught, by whom, where.
+    void RecordCatch(const Character* dead) const {
+        if (!trace || !dead) {
+            return;
+        }
+        const Character* seeker = dead->caughtBy.get();
+        const engine::Vector3 at = dead->transform()->position();
+        engine::Log::Info(engine::Format("[trace] {0} caught hider={1}{2} by={3} at=({4}, {5})", GameTime(),
+                                         dead->gameObject()->name(), dead->IsPlayer() ? "(player)" : "",
+                                         seeker ? seeker->gameObject()->name() : "none", Number(at.x),
+                                         Number(at.z)));
+    }
+
     // Raised after END_GAME's enter pass (the win's gold is paid) and before a
     // win moves the stored level on.
     void Record(LevelResult ended) {

@@ -102,6 +102,7 @@ const CharacterProperty& Character::GetCharacterProperty() {
 
 void Character::Renew(bool isResetCollector) {
     Build();
+    caughtBy = nullptr;
     if (characterController) {
         characterController->SetEnabled(true);
     }
@@ -149,6 +150,7 @@ void Character::Kill(Character* target) {
     if (aliveAnimator) {
         aliveAnimator->SetTrigger("Attack");
     }
+    target->caughtBy = this;
     target->Die();
 }
 

@@ -116,6 +116,8 @@ public:
     engine::Ref<SuspiciousIndicator> suspiciousIndicator;
     /// Game time of the last kill.
     double lastAttackTime = NeverAttacked;
+    /// Who caught this character (none when it died some other way or lives).
+    engine::Ref<Character> caughtBy;
     /// Acts taken while alive.
     int roleActionCount = 0;
 

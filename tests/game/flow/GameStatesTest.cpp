@@ -239,3 +239,18 @@ TEST(GameStates, ARetryAfterThePlayerWasCaughtStartsWithThePlayerAlive) {
     game.Step(30);
     EXPECT_EQ(game.state(), GameState::IN_GAME) << "the retried match ended at once";
 }
+
+TEST(GameStates, TheTraceNamesEachCatchWithItsSeekerAndPlace) {
+    engine::LogCapture log;
+    BootedGame game({}, {.trace = true, .placeholderLevels = 5});
+    TapPlay(game, GameMode::HIDE);
+    game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
+    Character* seeker = game.AddCharacter(Role::Seeker);
+    seeker->gameObject()->SetName("Seeker 1");
+    Character* player = game.level().Player();
+    player->transform()->SetPosition({2.0f, 0.5f, -3.0f});
+    seeker->Kill(player);
+    EXPECT_EQ(player->caughtBy.get(), seeker);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "caught hider=" + player->gameObject()->name() +
+                                                         "(player) by=Seeker 1 at=(2.00, -3.00)"));
+}
