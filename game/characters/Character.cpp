@@ -10,9 +10,10 @@
 #include "engine/time/Time.h"
 #include "game/art/Art.h"
 #include "game/art/CharacterRig.h"
+#include "game/characters/MatchContext.h"
 #include "game/data/Profile.h"
 #include "game/flow/Constants.h"
-#include "game/flow/GameManager.h"
+#include "game/flow/GameManager.h" // its static level-end event only: characters link nothing of the flow
 #include "game/services/SoundManager.h"
 
 #include <cmath>
@@ -20,8 +21,7 @@
 void Character::Awake() {
     Build();
     GameManager::OnLevelEnd.Subscribe(this, [this](LevelResult result) {
-        const GameManager* gm = GameManager::Instance.get();
-        const GameMode mode = gm ? gm->CurrentGameMode : GameMode::NONE;
+        const GameMode mode = MatchContext::CurrentMode();
         OnLevelEnd(result, mode == GameMode::HIDE   ? Role::Hider
                            : mode == GameMode::SEEK ? Role::Seeker
                                                     : Role::NotSet);
@@ -174,8 +174,7 @@ void Character::Die() {
 }
 
 void Character::InstantUseResource(CollectibleType type, float amount) {
-    GameManager* gm = GameManager::Instance.get();
-    ::Profile* profile = gm ? gm->Profile() : nullptr;
+    ::Profile* profile = MatchContext::CurrentProfile();
     if (!IsPlayer() || !profile) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "game/characters/MatchContext.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/flow/CameraController.h"
@@ -35,6 +36,17 @@ void GameManager::Awake() {
     collectiblePool = std::make_unique<CollectibleContainer>(collectiblePrefabs, idlePickups->transform());
     gameStateController = std::make_unique<GameFSM>(*this);
     profile = std::make_unique<::Profile>(playerDataManager);
+    // What characters read of the match, through a handle: it ends with this manager.
+    MatchContext& match = engine::World::Current().Service<MatchContext>();
+    const engine::Ref<GameManager> self(this);
+    match.profile = [self]() -> ::Profile* {
+        const GameManager* gm = self.get();
+        return gm ? gm->Profile() : nullptr;
+    };
+    match.mode = [self] {
+        const GameManager* gm = self.get();
+        return gm ? gm->CurrentGameMode : GameMode::NONE;
+    };
 }
 
 void GameManager::Start() {
