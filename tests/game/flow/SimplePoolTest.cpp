@@ -20,8 +20,14 @@ namespace {
 
 constexpr const char* kSmoke = "Fx/Smoke";
 
+class SmokeFx : public engine::Component {};
+
 void RegisterSmoke(engine::World& world) {
-    world.RegisterTemplate(kSmoke, [] { return GameObject::Create("Smoke(Clone)"); });
+    world.RegisterTemplate(kSmoke, [] {
+        GameObject* g = GameObject::Create("Smoke(Clone)");
+        g->AddComponent<SmokeFx>();
+        return g;
+    });
 }
 
 } // namespace
@@ -56,7 +62,9 @@ TEST(SimplePool, CountsIdleCopiesQueuesEachOnceAndHandsOutTheLongestIdle) {
     EXPECT_FALSE(a->activeSelf());
     EXPECT_FLOAT_EQ(a->transform()->position().z, 3.0f);
     EXPECT_FLOAT_EQ(Quaternion::Angle(a->transform()->rotation(), turned), 0.0f);
-    EXPECT_EQ(SimplePool::Spawn(kSmoke), b);
+    EXPECT_EQ(SimplePool::Spawn<SmokeFx>(kSmoke, Vector3(), Quaternion::identity()),
+              b->GetComponent<SmokeFx>());
+    EXPECT_TRUE(b->activeSelf());
     EXPECT_EQ(SimplePool::GetStackCount(kSmoke), 0);
 
     // One spawned inactive still goes back to its pool.
@@ -207,6 +215,23 @@ TEST(Singleton, TheFirstExistingObjectWinsAndOtherCopiesGo) {
     world.Step(0.016f);
     EXPECT_FALSE(late);
     EXPECT_EQ(engine::FindObjectsOfType<Jukebox>(true).size(), 1u);
+}
+
+TEST(Singleton, ResolvingAmongCopiesNotYetAwakeKeepsTheFirstAndDestroysTheRestAtOnce) {
+    engine::World world;
+    Scoreboard* resolved = nullptr;
+    size_t countAfterResolve = 0;
+    world.RegisterBuildScene(1, {"Level", nullptr, [&](engine::Scene& scene, std::shared_ptr<void>) {
+                                     GameObject::Create("A", &scene)->AddComponent<Scoreboard>();
+                                     GameObject::Create("B", &scene)->AddComponent<Scoreboard>();
+                                     resolved = Scoreboard::Instance();
+                                     countAfterResolve = engine::FindObjectsOfType<Scoreboard>(true).size();
+                                 }});
+    world.LoadScene(1);
+    ASSERT_NE(resolved, nullptr);
+    EXPECT_EQ(resolved->gameObject()->name(), "A");
+    EXPECT_EQ(countAfterResolve, 1u);
+    EXPECT_EQ(Scoreboard::Instance(), resolved);
 }
 
 TEST(Singleton, NothingToFindAndNoTemplateGivesNoneAndRemembersNothing) {
