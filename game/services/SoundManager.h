@@ -1,29 +1,37 @@
 #pragma once
 // Stand-in for SoundManager, awaiting its own issue: the single instance is
-// made on first use and kept across scene loads; it records what it was asked.
-#include "engine/core/Component.h"
+// made on first use from the "SoundManager" template and kept across scene
+// loads; it records what it was asked. Until the real sound manager brings its
+// resource, a world without that template is given a built-in one that makes
+// an empty holder.
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/flow/Singleton.h"
 
 #include <string>
 #include <vector>
 
-class SoundManager : public engine::Component {
+class SoundManager : public Singleton<SoundManager> {
 public:
+    static constexpr SingletonAttribute kSingleton{"SoundManager", true};
+
     static SoundManager* Instance() {
-        if (!instance) {
-            engine::GameObject* holder = engine::GameObject::Create("SoundManager");
-            engine::World::Current().DontDestroyOnLoad(holder);
-            instance = holder->AddComponent<SoundManager>();
+        if (Instantiated()) {
+            return Singleton<SoundManager>::Instance();
         }
-        return instance.get();
+        engine::World& world = engine::World::Current();
+        const std::string path(kSingleton.Name);
+        if (!world.HasTemplate(path)) {
+            world.RegisterTemplate(path, [] {
+                engine::GameObject* holder = engine::GameObject::Create("SoundManager");
+                holder->AddComponent<SoundManager>();
+                return holder;
+            });
+        }
+        return Singleton<SoundManager>::Instance();
     }
     void StopFootStep() { calls.emplace_back("StopFootStep"); }
     void PlaySoundRevive() { calls.emplace_back("PlaySoundRevive"); }
 
     std::vector<std::string> calls;
-
-private:
-    static inline engine::Ref<SoundManager> instance;
 };
