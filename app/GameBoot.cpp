@@ -24,6 +24,7 @@
 #include "game/ui/UiController.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -229,11 +230,35 @@ void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
     // Each level file's scene gets its level component with the file's data.
     LevelScenes::SetLevelBuiltHandler([](engine::Scene& scene, const LevelData& data) {
         auto* level = engine::GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
-        level->timeToPlayHiderMode = data.timeToPlayHiderMode;
-        level->timeToPlaySeekerMode = data.timeToPlaySeekerMode;
-        level->characterPositionCount = static_cast<int>(data.characterPositions.size());
         level->mapCenter = data.mapCenter;
         level->mapSize = data.mapSize;
+        level->timeToPlayHiderMode = data.timeToPlayHiderMode;
+        level->timeToPlaySeekerMode = data.timeToPlaySeekerMode;
+        for (const LevelCharacterProperty& p : data.characterProperty) {
+            try {
+                const LevelFieldOfView& fov = p.fieldOfViewParameter;
+                level->characterProperty.emplace_back(
+                    FieldOfViewParameter(fov.obstacleLayer, fov.fov, fov.viewDistance, fov.rayCount), p.speed,
+                    p.hearingRadius, static_cast<Role>(p.role));
+            } catch (const std::invalid_argument& e) {
+                engine::Log::Error(engine::Format("Level {0}: character property {1} not used: {2}",
+                                                  data.name, LevelRoles::ToText(p.role), e.what()));
+            }
+        }
+        for (const LevelCharacterPosition& p : data.characterPositions) {
+            level->characterPositions.emplace_back(p.position, static_cast<Role>(p.role));
+        }
+        level->hiderAmount = data.hiderAmount;
+        level->seekerAmount = data.seekerAmount;
+        for (const LevelCollectiblePosition& p : data.collectiblePositions) {
+            if (const CollectibleKind* kind = FindCollectibleKind(p.kind)) {
+                level->collectiblePositions.push_back({kind->parameter, p.position});
+            } else {
+                engine::Log::Error(
+                    engine::Format("Level {0}: unknown pickup kind '{1}' at line {2} not placed", data.name,
+                                   p.kind, p.line));
+            }
+        }
     });
     LevelScenes::RegisterAll(world);
 }

@@ -243,12 +243,12 @@ TEST(GameManager, TheWinEffectIsMadeOnceAndMovedForTheNextWin) {
 
 TEST(GameManager, ASpecialLevelIsAlwaysPlayedInHideMode) {
     BootedGame game;
-    game.level().characterPositionCount = 1;
+    game.level().characterPositions = {CharacterPosition({0, 0, 0}, Role::Hider)};
     for (int seed = 0; seed < 10; ++seed) {
         engine::Random::InitState(static_cast<uint64_t>(seed));
         EXPECT_EQ(game.gm().GetRandomGameMode(), GameMode::HIDE);
     }
-    game.level().characterPositionCount = 6;
+    game.level().characterPositions.assign(6, CharacterPosition({0, 0, 0}, Role::Hider));
     std::set<GameMode> drawn;
     for (int seed = 0; seed < 20; ++seed) {
         drawn.insert(game.gm().GetRandomGameMode());

@@ -78,6 +78,7 @@ TEST(GameStates, TheCountdownAtExactlyZeroWaitsOneMoreFrameAndHidersStillAct) {
         Character* seeker = game.AddCharacter(Role::Seeker);
         auto* pickup = engine::GameObject::Create("Pickup")->AddComponent<CountingPickup>();
         pickup->model = engine::GameObject::Create("Model", pickup->transform());
+        pickup->transform()->SetPosition({20, 0, 20}); // out of the player's reach
         game.level().AddCollectible(pickup);
         TapPlay(game, mode);
         game.Step(9, 0.25f);
