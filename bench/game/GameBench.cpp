@@ -3,7 +3,6 @@
 // of steady play (the match running, its clock held so it never ends).
 // Reports heap allocations per frame and simulated seconds per wall second.
 // Run: hs_bench_game --benchmark_format=json
-#include "bench/common/AllocationCounter.h"
 #include "bench/game/SteadyMatch.h"
 #include "engine/core/World.h"
 
@@ -19,19 +18,9 @@ void BM_HeadlessPlayFrame(benchmark::State& state) {
         state.SkipWithError("the match did not start");
         return;
     }
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        const bench::AllocationScope scope;
-        world.Step(kFrameTime);
-        allocations += scope.Count();
-    }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["allocations_per_frame"] = MeasureSteps(state, [&] { world.Step(kFrameTime); });
     state.counters["simulated_seconds_per_second"] =
-        benchmark::Counter(frames * kFrameTime, benchmark::Counter::kIsRate);
-    if (!InMatch()) {
-        state.SkipWithError("the match ended during the measurement");
-    }
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameTime, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessPlayFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,6 @@
 // the first level with its pickups. The cast grows from the level's own to
 // 200 characters, extra Hiders spread over the map. Reports time and heap
 // allocations per step. Run: hs_bench_match_step --benchmark_format=json
-#include "bench/common/AllocationCounter.h"
 #include "bench/game/SteadyMatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -55,14 +54,7 @@ void BM_MatchStep(benchmark::State& state) {
         state.SkipWithError("the match ended while the cast settled");
         return;
     }
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        const bench::AllocationScope scope;
-        world.Step(kStep);
-        allocations += scope.Count();
-    }
-    state.counters["allocations_per_step"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocations_per_step"] = MeasureSteps(state, [&] { world.Step(kStep); });
     state.counters["characters"] = static_cast<double>(level.Characters().size());
     state.counters["alive_hiders"] = [&] {
         double alive = 0;
@@ -71,9 +63,6 @@ void BM_MatchStep(benchmark::State& state) {
         }
         return alive;
     }();
-    if (!InMatch()) {
-        state.SkipWithError("the match ended during the measurement");
-    }
 }
 BENCHMARK(BM_MatchStep)->Arg(12)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 

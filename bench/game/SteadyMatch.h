@@ -2,10 +2,14 @@
 // What both game benchmarks play: the boot scene and the first level, with
 // the lobby's play button tapped at two seconds, stepped into the match.
 #include "app/GameBoot.h"
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/World.h"
 #include "game/flow/GameFSM.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
 
 namespace bench {
 
@@ -41,6 +45,22 @@ bool PlayIntoSteadyMatch(Frame&& frame) {
         frame();
     }
     return true;
+}
+
+/// Runs `step` once per benchmark iteration; returns the heap allocations per
+/// iteration. Marks the run failed when the match ended meanwhile.
+template <typename Step>
+double MeasureSteps(benchmark::State& state, Step&& step) {
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const AllocationScope scope;
+        step();
+        allocations += scope.Count();
+    }
+    if (!InMatch()) {
+        state.SkipWithError("the match ended during the measurement");
+    }
+    return static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 } // namespace bench

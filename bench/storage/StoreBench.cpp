@@ -29,7 +29,22 @@ public:
     std::filesystem::path path;
 };
 
-void ReportLatencies(benchmark::State& state, std::vector<double>& micros) {
+// Times each call of `write` on its own and reports the median and the 99th
+// percentile of single writes beside the benchmark's mean.
+template <typename Write>
+void TimeEachWrite(benchmark::State& state, Write&& write) {
+    std::vector<double> micros;
+    micros.reserve(100000);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = write();
+        const auto end = std::chrono::steady_clock::now();
+        if (!ok) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
     if (micros.empty()) {
         return;
     }
@@ -50,20 +65,8 @@ void BM_StoreSetInt(benchmark::State& state) {
         state.SkipWithError("the store did not open");
         return;
     }
-    std::vector<double> micros;
-    micros.reserve(100000);
     int value = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = opened.store->SetInt("GOLD", ++value);
-        const auto end = std::chrono::steady_clock::now();
-        if (!ok) {
-            state.SkipWithError("the write failed");
-            break;
-        }
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    ReportLatencies(state, micros);
+    TimeEachWrite(state, [&] { return opened.store->SetInt("GOLD", ++value); });
 }
 BENCHMARK(BM_StoreSetInt)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -77,20 +80,8 @@ void BM_StoreSetString(benchmark::State& state) {
     auto opened = engine::KeyValueStore::Open((dir.path / "save.db").string());
     const std::string texts[2] = {R"({"level":4,"isKeyCollected":false,"displayLevel":17})",
                                   R"({"level":5,"isKeyCollected":true,"displayLevel":18})"};
-    std::vector<double> micros;
-    micros.reserve(100000);
     size_t n = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = opened.store->SetString("DataLevel", texts[++n % 2]);
-        const auto end = std::chrono::steady_clock::now();
-        if (!ok) {
-            state.SkipWithError("the write failed");
-            break;
-        }
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    ReportLatencies(state, micros);
+    TimeEachWrite(state, [&] { return opened.store->SetString("DataLevel", texts[++n % 2]); });
 }
 BENCHMARK(BM_StoreSetString)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
