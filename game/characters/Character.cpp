@@ -55,6 +55,11 @@ void Character::Build() {
         holder->SetLocalPosition({0.0f, -0.3f, 0.0f});
     }
     characterController = capsule;
+    if (engine::SpriteRenderer* mark = model.suspicion.get()) {
+        auto* indicator = mark->gameObject()->AddComponent<SuspiciousIndicator>();
+        indicator->sprite = mark;
+        suspiciousIndicator = indicator;
+    }
     if (model.fovMeshFilter) {
         fieldOfView = std::make_unique<FieldOfView>(GetCharacterProperty().FieldOfViewParameter(), this,
                                                     model.fovMeshFilter.get());
@@ -235,7 +240,11 @@ void Character::SetCanMove(bool value) {
 engine::NavMeshAgent* Character::GetNavMeshAgent() {
     if (!navMeshAgent) {
         engine::NavMeshAgent* agent = gameObject()->GetComponent<engine::NavMeshAgent>();
-        navMeshAgent = agent ? agent : gameObject()->AddComponent<engine::NavMeshAgent>();
+        if (!agent) {
+            agent = gameObject()->AddComponent<engine::NavMeshAgent>();
+            agent->baseOffset = StandingHeight; // the object stands this high above its feet
+        }
+        navMeshAgent = agent;
     }
     return navMeshAgent.get();
 }

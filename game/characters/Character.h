@@ -32,6 +32,8 @@ public:
     static constexpr double AttackDuration = 1.5;
     /// The last attack time of a character that has not attacked since its start.
     static constexpr double NeverAttacked = -1.0e9;
+    /// Height of the character's object above the ground it stands on.
+    static constexpr float StandingHeight = 0.5f;
 
     void Awake() override;
     void Update() override;

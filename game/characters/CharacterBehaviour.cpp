@@ -1,16 +1,22 @@
 #include "game/characters/CharacterBehaviour.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Format.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
+#include "game/characters/AIMovers.h"
+#include "game/characters/AITransitions.h"
 #include "game/characters/Character.h"
 #include "game/flow/Constants.h"
 
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 using engine::Vector3;
 
@@ -81,20 +87,66 @@ Vector3 ManualMover::GetNextPosition() {
     return Vector3{h, 0.0f, v}.normalized() * character->Speed();
 }
 
-MoverFSM::MoverFSM(Character* character) {
-    if (character && HasFlag(character->GetRole(), Role::Manual)) {
-        current = Add<ManualMover>(character);
+namespace {
+// A role's name as its flags read: "NotSet", "Hider", "Hider, Seeker", ...
+std::string RoleName(Role role) {
+    const int bits = static_cast<int>(role);
+    if (bits == 0) {
+        return "NotSet";
     }
+    if ((bits & ~7) != 0) {
+        return std::to_string(bits);
+    }
+    std::string name;
+    for (auto [flag, text] : {std::pair{Role::Hider, "Hider"}, std::pair{Role::Seeker, "Seeker"},
+                              std::pair{Role::Manual, "Manual"}}) {
+        if (HasFlag(role, flag)) {
+            name += name.empty() ? text : std::string(", ") + text;
+        }
+    }
+    return name;
+}
+} // namespace
+
+MoverFSM::MoverFSM(Character* character) {
+    if (!character) {
+        return;
+    }
+    const Role role = character->GetRole();
+    if (HasFlag(role, Role::Manual)) {
+        current = Add<ManualMover>(character);
+        return;
+    }
+    if (role != Role::Seeker && role != Role::Hider) {
+        throw std::invalid_argument(engine::Format("Role {0} is not supported!", RoleName(role)));
+    }
+    character->GetNavMeshAgent();
+    auto* patroller = Add<AIPatroller>(character);
+    if (role == Role::Seeker) {
+        auto* chaser = Add<AIChaser>(character);
+        auto* finish = Add<AIFinishPath>(character);
+        Add<ChaseTransition>(patroller, chaser);
+        Add<ChaseOverTransition>(chaser, finish);
+        Add<AIDestinationReachedTransision>(finish, patroller); // reaching the end is tested first
+        Add<ChaseTransition>(finish, chaser);
+    } else {
+        auto* panic = Add<AIPanic>(character);
+        auto* finish = Add<AIFinishPath>(character);
+        Add<PanicTransition>(patroller, panic);
+        Add<PanicOverTransition>(panic, finish);
+        Add<AIDestinationReachedTransision>(finish, patroller);
+    }
+    current = patroller;
 }
 
 void MoverFSM::Move() {
     if (!current) {
         return;
     }
+    current = current->GetNextBehaviour();
     if (auto* movable = dynamic_cast<IMovable*>(current)) {
         movable->Move();
     } else {
         current->Update();
     }
-    current = current->GetNextBehaviour();
 }

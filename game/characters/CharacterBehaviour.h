@@ -91,12 +91,18 @@ public:
 };
 
 /// Owns a character's behaviours and transitions and runs the current one.
+/// The graph comes from the role: the player's joystick mover; a computer
+/// Seeker patrols, chases and finishes its path; a computer Hider patrols,
+/// panics and finishes its path. Any other role is refused
+/// (std::invalid_argument "Role {0} is not supported!").
 class MoverFSM {
 public:
     explicit MoverFSM(Character* character);
-    /// One step: the current behaviour moves (or updates), then the first
-    /// fulfilled transition picks the next one.
+    /// One step: the first fulfilled transition of the current behaviour picks
+    /// the next one (at most one change), which then moves (or updates) in
+    /// this same step.
     void Move();
+    const std::vector<std::unique_ptr<CharacterBehaviour>>& Behaviours() const { return behaviours; }
     CharacterBehaviour* Current() const { return current; }
     void SetCurrent(CharacterBehaviour* behaviour) { current = behaviour; }
     /// Keeps a behaviour (or transition) alive as long as the machine.

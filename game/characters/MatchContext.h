@@ -1,18 +1,39 @@
 #pragma once
 // What a character reads of the match it plays in: the player's profile (for
-// picked-up gold and keys) and the game mode (for who won at the level's
-// end). The game flow fills it in for its world when its manager wakes, so
-// characters need not know the game manager.
+// picked-up gold and keys), the game mode (for who won at the level's end)
+// and the level in play (for whom computer characters hear). The game flow
+// fills it in for its world when its manager wakes, so characters need not
+// know the game manager.
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/math/Vector.h"
 #include "game/flow/GameMode.h"
+#include "game/flow/Role.h"
 
 #include <functional>
+#include <vector>
 
+class Character;
 class Profile;
+
+/// What computer characters ask of the level in play.
+class MatchLevel {
+public:
+    virtual ~MatchLevel() = default;
+    /// Edge length of the play area; it scales how far a patroller wanders.
+    virtual float MapSize() const = 0;
+    /// Every character of the match, in the level's order (empty slots possible).
+    virtual const std::vector<engine::Ref<Character>>& Characters() const = 0;
+    /// The level's Hiders in spawn order (the player too in hide mode).
+    virtual const std::vector<engine::Ref<Character>>& Hiders() const = 0;
+    /// The nearest living character whose role has every flag of `role`; the earlier on a tie.
+    virtual Character* FindNearestCharacter(Role role, engine::Vector3 position) const = 0;
+};
 
 struct MatchContext {
     std::function<Profile*()> profile;
     std::function<GameMode()> mode;
+    std::function<MatchLevel*()> level;
 
     /// The current world's context; none outside a world or before the flow set it.
     static const MatchContext* Find() {
@@ -25,5 +46,10 @@ struct MatchContext {
     static GameMode CurrentMode() {
         const MatchContext* c = Find();
         return c && c->mode ? c->mode() : GameMode::NONE;
+    }
+    /// The level in play; none between levels or outside a game.
+    static MatchLevel* CurrentLevel() {
+        const MatchContext* c = Find();
+        return c && c->level ? c->level() : nullptr;
     }
 };

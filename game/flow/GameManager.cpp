@@ -47,6 +47,10 @@ void GameManager::Awake() {
         const GameManager* gm = self.get();
         return gm ? gm->CurrentGameMode : GameMode::NONE;
     };
+    match.level = [self]() -> MatchLevel* {
+        const GameManager* gm = self.get();
+        return gm ? gm->CurrentLevelManager() : nullptr;
+    };
 }
 
 void GameManager::Start() {

@@ -10,6 +10,7 @@
 #include "engine/math/Vector.h"
 #include "game/characters/Character.h"
 #include "game/characters/CharacterProperty.h"
+#include "game/characters/MatchContext.h"
 #include "game/collectibles/Collectible.h"
 #include "game/collectibles/CollectibleParameter.h"
 #include "game/flow/GameMode.h"
@@ -43,7 +44,7 @@ struct CollectiblePosition {
 /// The role a mode gives the player: Seeker for SEEK, Hider for HIDE, otherwise NotSet.
 Role ToCharacterRole(GameMode gameMode);
 
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public MatchLevel {
 public:
     engine::Vector3 mapCenter{};
     /// Edge length of the square play area (world units); the lobby camera frames it.
@@ -59,11 +60,11 @@ public:
     std::vector<CollectiblePosition> collectiblePositions;
 
     engine::Vector3 MapCenter() const { return mapCenter; }
-    float MapSize() const { return mapSize; }
+    float MapSize() const override { return mapSize; }
 
     /// Indexed like their spawn points; a slot is empty when nothing stands there.
-    const std::vector<engine::Ref<Character>>& Characters() const { return characters; }
-    const std::vector<engine::Ref<Character>>& Hiders() const { return hiders; }
+    const std::vector<engine::Ref<Character>>& Characters() const override { return characters; }
+    const std::vector<engine::Ref<Character>>& Hiders() const override { return hiders; }
     const std::vector<engine::Ref<Character>>& Seekers() const { return seekers; }
     /// Indexed like their spawn points; a slot is empty when the pool had no template for its kind.
     const std::vector<engine::Ref<Collectible>>& Collectibles() const { return collectibles; }
@@ -98,7 +99,7 @@ public:
     const CharacterProperty* GetCharacterProperty(Role role) const;
     /// The living character nearest `position` whose role has every flag of
     /// `role`; on equal distances the earlier one; none when none qualifies.
-    Character* FindNearestCharacter(Role role, engine::Vector3 position) const;
+    Character* FindNearestCharacter(Role role, engine::Vector3 position) const override;
     /// The same for a character whose role has the flags of any of `roles`.
     Character* FindNearestCharacter(std::initializer_list<Role> roles, engine::Vector3 position) const;
     /// The present pickup nearest `position`; on equal distances the earlier one.

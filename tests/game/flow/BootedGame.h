@@ -53,7 +53,6 @@ struct BootedGame {
         auto* c =
             engine::GameObject::Create(role == Role::Seeker ? "Seeker" : "Hider")->AddComponent<Character>();
         c->SetRole(role);
-        c->suspiciousIndicator = c->gameObject()->AddComponent<SuspiciousIndicator>();
         level().AddCharacter(c);
         return c;
     }

@@ -84,7 +84,8 @@ TEST(GameStates, TheCountdownAtExactlyZeroWaitsOneMoreFrameAndHidersStillAct) {
         game.Step(9, 0.25f);
         ASSERT_EQ(game.state(), GameState::PRE_START_GAME);
         EXPECT_TRUE(Movement().IsEnabled());
-        EXPECT_EQ(seeker->suspiciousIndicator->showForCount, 1);
+        EXPECT_TRUE(seeker->suspiciousIndicator->gameObject()->activeSelf());
+        EXPECT_TRUE(seeker->suspiciousIndicator->InSequence());
         Character* player = game.level().Player();
         const int playerActsBefore = player->roleActionCount;
         game.Step(12, 0.25f); // 3.0 s: the remaining time is exactly 0
