@@ -30,8 +30,9 @@ inline void BootForPlay(engine::World& world) {
 }
 
 /// Runs `frame` until the match is on (at most 1200 frames), holds its clock
-/// so it never ends, then runs 120 more so caches and pools reach their
-/// steady size. False when the match did not start.
+/// so it never ends and takes the player's body out of the seekers' rays so
+/// no catch ends it either, then runs 120 more so caches and pools reach
+/// their steady size. False when the match did not start.
 template <typename Frame>
 bool PlayIntoSteadyMatch(Frame&& frame) {
     for (int i = 0; i < 1200 && !InMatch(); ++i) {
@@ -40,7 +41,13 @@ bool PlayIntoSteadyMatch(Frame&& frame) {
     if (!InMatch()) {
         return false;
     }
-    GameManager::Instance->CurrentLevelManager()->SetTimeRemainToPlay(1.0e6f);
+    LevelManager* level = GameManager::Instance->CurrentLevelManager();
+    level->SetTimeRemainToPlay(1.0e6f);
+    if (Character* player = level->Player()) {
+        if (engine::CharacterController* body = player->GetCharacterController()) {
+            body->SetEnabled(false);
+        }
+    }
     for (int i = 0; i < 120; ++i) {
         frame();
     }

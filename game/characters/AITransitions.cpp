@@ -14,6 +14,27 @@ namespace {
 float DistanceBetween(const Character* a, const Character* b) {
     return Vector3::Distance(a->transform()->position(), b->transform()->position());
 }
+
+// The living character of `list` other than `self` nearest to it that `qualifies`; the earlier on a tie.
+template <class Qualifies>
+Character* Nearest(const std::vector<engine::Ref<Character>>& list, const Character* self,
+                   Qualifies qualifies) {
+    const Vector3 p = self->transform()->position();
+    Character* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const engine::Ref<Character>& ref : list) {
+        Character* c = ref.get();
+        if (!c || c == self || !c->IsAlive() || !qualifies(c)) {
+            continue;
+        }
+        const float d = Vector3::Distance(p, c->transform()->position());
+        if (d < best) {
+            best = d;
+            nearest = c;
+        }
+    }
+    return nearest;
+}
 } // namespace
 
 ChaseTransition::ChaseTransition(CharacterBehaviour* start, AIChaser* end)
@@ -85,7 +106,9 @@ bool PanicTransition::IsConditionFullfilled() {
     if (!level || !self) {
         return false;
     }
-    Character* seeker = level->FindNearestCharacter(Role::Seeker, self->transform()->position());
+    // The nearest living character with the Seeker flag, the earlier on a tie:
+    // the level's seekers are exactly those, in the level's order.
+    Character* seeker = Nearest(level->Seekers(), self, [](const Character*) { return true; });
     if (!seeker || DistanceBetween(seeker, self) > self->HearingRadius()) {
         return false;
     }
@@ -103,26 +126,11 @@ bool PanicManyTransition::IsConditionFullfilled() {
     if (!level || !self) {
         return false;
     }
-    const Vector3 p = self->transform()->position();
-    Character* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const engine::Ref<Character>& ref : level->Characters()) {
-        Character* c = ref.get();
-        if (!c || c == self || !c->IsAlive()) {
-            continue;
-        }
-        const bool qualifies = std::any_of(rolesToPanic.begin(), rolesToPanic.end(),
-                                           [&](Role role) { return HasFlag(c->GetRole(), role); });
-        if (!qualifies) {
-            continue;
-        }
-        const float d = Vector3::Distance(p, c->transform()->position());
-        if (d < best) {
-            best = d;
-            nearest = c;
-        }
-    }
-    if (!nearest || best > self->HearingRadius()) {
+    Character* nearest = Nearest(level->Characters(), self, [this](const Character* c) {
+        return std::any_of(rolesToPanic.begin(), rolesToPanic.end(),
+                           [c](Role role) { return HasFlag(c->GetRole(), role); });
+    });
+    if (!nearest || DistanceBetween(nearest, self) > self->HearingRadius()) {
         return false;
     }
     panic->SetChaser(nearest);

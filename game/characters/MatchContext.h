@@ -26,8 +26,9 @@ public:
     virtual const std::vector<engine::Ref<Character>>& Characters() const = 0;
     /// The level's Hiders in spawn order (the player too in hide mode).
     virtual const std::vector<engine::Ref<Character>>& Hiders() const = 0;
-    /// The nearest living character whose role has every flag of `role`; the earlier on a tie.
-    virtual Character* FindNearestCharacter(Role role, engine::Vector3 position) const = 0;
+    /// Every character whose role has the Seeker flag (the player in seek mode too), in the
+    /// order of Characters().
+    virtual const std::vector<engine::Ref<Character>>& Seekers() const = 0;
 };
 
 struct MatchContext {

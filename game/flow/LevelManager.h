@@ -65,7 +65,7 @@ public:
     /// Indexed like their spawn points; a slot is empty when nothing stands there.
     const std::vector<engine::Ref<Character>>& Characters() const override { return characters; }
     const std::vector<engine::Ref<Character>>& Hiders() const override { return hiders; }
-    const std::vector<engine::Ref<Character>>& Seekers() const { return seekers; }
+    const std::vector<engine::Ref<Character>>& Seekers() const override { return seekers; }
     /// Indexed like their spawn points; a slot is empty when the pool had no template for its kind.
     const std::vector<engine::Ref<Collectible>>& Collectibles() const { return collectibles; }
     Character* Player() const { return player.get(); }
@@ -99,7 +99,7 @@ public:
     const CharacterProperty* GetCharacterProperty(Role role) const;
     /// The living character nearest `position` whose role has every flag of
     /// `role`; on equal distances the earlier one; none when none qualifies.
-    Character* FindNearestCharacter(Role role, engine::Vector3 position) const override;
+    Character* FindNearestCharacter(Role role, engine::Vector3 position) const;
     /// The same for a character whose role has the flags of any of `roles`.
     Character* FindNearestCharacter(std::initializer_list<Role> roles, engine::Vector3 position) const;
     /// The present pickup nearest `position`; on equal distances the earlier one.

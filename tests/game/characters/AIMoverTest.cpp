@@ -187,6 +187,30 @@ TEST_F(AIMoverTest, AChaseLastsUntilTheTargetDiesOrLeavesTheFullHearingRadius) {
     }
 }
 
+TEST_F(AIMoverTest, AHiderPanicsFromTheNearestLivingSeekerItHearsEvenBehindAWall) {
+    BuildFloor({{{0, 1, 0}, {0.6f, 2, 20}}}); // a wall across the floor at x = 0
+    Character* far = Add(Role::Seeker, -4.9f, 0);
+    Character* near = Add(Role::Seeker, -1.5f, 1);
+    Character* hider = Add(Role::Hider, 2, 0, 5.0f);
+    auto* panic = static_cast<PanicTransition*>(Behaviour<AIPatroller>(hider)->Transitions()[0]);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Character* chaser; // none: no panic
+    };
+    const Case cases[] = {
+        {"the nearer seeker", [] {}, near},
+        {"the nearer seeker dead: the other, 6.9 away, is not heard", [&] { near->Die(); }, nullptr},
+        {"the other within hearing, behind the wall", [&] { Place(far, -2.9f, 0); }, far},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Behaviour<AIPanic>(hider)->SetChaser(nullptr);
+        EXPECT_EQ(panic->IsConditionFullfilled(), c.chaser != nullptr) << c.what;
+        EXPECT_EQ(Behaviour<AIPanic>(hider)->Chaser(), c.chaser) << c.what;
+    }
+}
+
 TEST_F(AIMoverTest, AHiderFleesOnceUpToThreeUnitsWithinFiftyNineDegreesOfStraightAway) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);

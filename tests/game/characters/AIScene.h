@@ -10,7 +10,6 @@
 #include "game/characters/AITransitions.h"
 #include "game/characters/MatchContext.h"
 
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -42,9 +41,7 @@ protected:
         Character* c = Make(role, x, z);
         c->SetCharacterProperty(CharacterProperty(c->fieldOfViewParameter, speed, hearing, role));
         characters.emplace_back(c);
-        if (HasFlag(role, Role::Hider)) {
-            hiders.emplace_back(c);
-        }
+        (HasFlag(role, Role::Seeker) ? seekers : hiders).emplace_back(c);
         return c;
     }
 
@@ -85,22 +82,7 @@ protected:
     float MapSize() const override { return 10.0f; }
     const std::vector<engine::Ref<Character>>& Characters() const override { return characters; }
     const std::vector<engine::Ref<Character>>& Hiders() const override { return hiders; }
-    Character* FindNearestCharacter(Role role, engine::Vector3 position) const override {
-        Character* best = nullptr;
-        float bestDistance = std::numeric_limits<float>::max();
-        for (const engine::Ref<Character>& ref : characters) {
-            Character* c = ref.get();
-            if (!c || !c->IsAlive() || !HasFlag(c->GetRole(), role)) {
-                continue;
-            }
-            const float d = engine::Vector3::Distance(c->transform()->position(), position);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = c;
-            }
-        }
-        return best;
-    }
+    const std::vector<engine::Ref<Character>>& Seekers() const override { return seekers; }
 
-    std::vector<engine::Ref<Character>> characters, hiders;
+    std::vector<engine::Ref<Character>> characters, hiders, seekers;
 };
