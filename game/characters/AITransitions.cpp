@@ -73,8 +73,8 @@ bool ChaseTransition::IsConditionFullfilled() {
     }
     // A mark already showing keeps its own timer.
     SuspiciousIndicator* mark = Start()->GetCharacter()->suspiciousIndicator.get();
-    if (mark && !mark->gameObject()->activeSelf()) {
-        mark->gameObject()->SetActive(true);
+    if (mark && !mark->IsShown()) {
+        mark->Show();
     }
     chaser->SetTarget(target);
     return true;

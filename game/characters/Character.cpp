@@ -56,8 +56,12 @@ void Character::Build() {
     }
     characterController = capsule;
     if (engine::SpriteRenderer* mark = model.suspicion.get()) {
+        // Hidden until shown; its object stays active from now on.
         auto* indicator = mark->gameObject()->AddComponent<SuspiciousIndicator>();
         indicator->sprite = mark;
+        indicator->SetEnabled(false);
+        mark->SetEnabled(false);
+        mark->gameObject()->SetActive(true);
         suspiciousIndicator = indicator;
     }
     if (model.fovMeshFilter) {
@@ -284,6 +288,20 @@ void Character::PlayAliveBodyState(int stateHash) {
     }
 }
 
+namespace {
+// A puff stays active once made and shows through its renderer: turning it
+// on and off is then a flag, not an activation of its object.
+engine::MeshRenderer* PuffLook(engine::GameObject* puff) {
+    return puff ? puff->GetComponent<engine::MeshRenderer>() : nullptr;
+}
+} // namespace
+
+bool Character::IsSmokeShown(int i) const {
+    engine::GameObject* puff = smokePuffs[i].get();
+    const engine::MeshRenderer* look = PuffLook(puff);
+    return puff && puff->activeInHierarchy() && look && look->enabled();
+}
+
 void Character::SpawnSmoke(engine::Vector3 at) {
     engine::Ref<engine::GameObject>& puff = smokePuffs[nextSmokePuff];
     if (!puff) { // made on first use, again if its scene went away
@@ -292,7 +310,12 @@ void Character::SpawnSmoke(engine::Vector3 at) {
     puff->transform()->SetPosition(at);
     puff->transform()->SetRotation(engine::Quaternion::identity());
     puff->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
-    puff->SetActive(true);
+    if (!puff->activeSelf()) {
+        puff->SetActive(true);
+    }
+    if (engine::MeshRenderer* look = PuffLook(puff.get())) {
+        look->SetEnabled(true);
+    }
     smokeBorn[nextSmokePuff] = engine::Time::time();
     nextSmokePuff = (nextSmokePuff + 1) % SmokePuffCount;
 }
@@ -300,13 +323,13 @@ void Character::SpawnSmoke(engine::Vector3 at) {
 void Character::Update() {
     const float now = engine::Time::time();
     for (int i = 0; i < SmokePuffCount; ++i) {
-        engine::GameObject* puff = smokePuffs[i].get();
-        if (!puff || !puff->activeSelf()) {
+        if (!IsSmokeShown(i)) {
             continue;
         }
+        engine::GameObject* puff = smokePuffs[i].get();
         const float age = now - smokeBorn[i];
         if (age >= SmokeLifetime) {
-            puff->SetActive(false);
+            PuffLook(puff)->SetEnabled(false);
         } else {
             const float size = 0.6f + 0.8f * age / SmokeLifetime;
             puff->transform()->SetLocalScale({size, size, size});
@@ -319,8 +342,8 @@ void Character::OnDisable() {
         navMeshAgent->SetEnabled(false);
     }
     for (engine::Ref<engine::GameObject>& puff : smokePuffs) {
-        if (puff) {
-            puff->SetActive(false);
+        if (engine::MeshRenderer* look = PuffLook(puff.get())) {
+            look->SetEnabled(false);
         }
     }
 }

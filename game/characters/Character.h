@@ -99,6 +99,8 @@ public:
     const std::array<engine::Ref<engine::GameObject>, SmokePuffCount>& SmokePuffs() const {
         return smokePuffs;
     }
+    /// Puff `i` is showing (made, and neither vanished nor hidden).
+    bool IsSmokeShown(int i) const;
     /// Plays a state on the living model's animator now.
     void PlayAliveBodyState(int stateHash);
 

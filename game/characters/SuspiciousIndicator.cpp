@@ -40,6 +40,9 @@ void SuspiciousIndicator::RunAnimation() {
 }
 
 void SuspiciousIndicator::OnEnable() {
+    if (engine::SpriteRenderer* s = sprite.get()) {
+        s->SetEnabled(true);
+    }
     SetAlerted(true);
     RunAnimation();
     timeStart = engine::Time::time();
@@ -47,13 +50,14 @@ void SuspiciousIndicator::OnEnable() {
 
 void SuspiciousIndicator::OnDisable() {
     blinksDone = -1; // hiding ends any sequence
+    if (engine::SpriteRenderer* s = sprite.get()) {
+        s->SetEnabled(false);
+    }
 }
 
 void SuspiciousIndicator::ShowFor(float) {
-    if (gameObject()->activeSelf()) {
-        gameObject()->SetActive(false);
-    }
-    gameObject()->SetActive(true);
+    Hide();
+    Show();
     SetAlerted(false);
     timeStart = OwnedBySequence;
     sequenceStart = engine::Time::time();
@@ -79,13 +83,13 @@ void SuspiciousIndicator::Update() {
             RunAnimation(); // replays "appear" (and would end the sequence: keep it)
             blinksDone = done;
             if (done == BlinkCount) {
-                gameObject()->SetActive(false);
+                Hide();
                 return;
             }
         }
     }
     if (timeStart != OwnedBySequence && now - timeStart >= duration) {
-        gameObject()->SetActive(false);
+        Hide();
     }
 }
 

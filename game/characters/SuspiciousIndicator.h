@@ -3,7 +3,8 @@
 // ("appear") when a chase starts and hides itself after `duration` seconds,
 // or blinks through a fixed sequence when the countdown warns the player.
 // It always turns to face the camera. It lives on its own object inside the
-// character; activating that object shows it.
+// character and shows while this component is enabled (its object stays
+// active, so showing and hiding it is a flag, not an activation).
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -22,12 +23,16 @@ public:
 
     /// Shows the mark for its blinking sequence, restarting it; `time` does not change the sequence.
     void ShowFor(float time);
+    /// Shows the mark for `duration` seconds (it plays "appear"); nothing when already shown.
+    void Show() { SetEnabled(true); }
+    void Hide() { SetEnabled(false); }
+    bool IsShown() const { return enabled() && gameObject()->activeInHierarchy(); }
     /// Stops the sequence and plays "appear" on track 0 once.
     void RunAnimation();
     float TimeStart() const { return timeStart; }
     bool InSequence() const { return blinksDone >= 0; }
 
-    /// Seconds the mark stays once shown by activating it.
+    /// Seconds the mark stays once shown by Show.
     float duration = 2.0f;
     /// Found on (or added to) the mark's object when it wakes.
     engine::Ref<engine::SkeletonAnimation> animation;

@@ -130,8 +130,8 @@ TEST_F(BehaviourTest, RunningLeavesSmokeAtOnceAndEveryTwoSecondsAndAStopRestarts
     };
     auto shown = [&] {
         int n = 0;
-        for (const auto& puff : player->SmokePuffs()) {
-            n += puff && puff->activeSelf();
+        for (int i = 0; i < Character::SmokePuffCount; ++i) {
+            n += player->IsSmokeShown(i);
         }
         return n;
     };

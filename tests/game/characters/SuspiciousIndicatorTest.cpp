@@ -16,7 +16,11 @@ protected:
         mark = seeker->suspiciousIndicator.get();
         chase = Behaviour<AIPatroller>(seeker)->Transitions()[0];
     }
-    bool Shown() const { return mark->gameObject()->activeSelf(); }
+    bool Shown() const {
+        const bool drawn = mark->sprite && mark->sprite->enabled();
+        EXPECT_EQ(mark->IsShown(), drawn); // drawn exactly while shown
+        return mark->IsShown();
+    }
     int Appearances() const { return mark->animation->animationState()->StartCount("appear"); }
     /// Steps frames of 0.02 s until `seconds` of game time have passed since the fixture began.
     void Until(float seconds) {

@@ -84,7 +84,7 @@ TEST(GameStates, TheCountdownAtExactlyZeroWaitsOneMoreFrameAndHidersStillAct) {
         game.Step(9, 0.25f);
         ASSERT_EQ(game.state(), GameState::PRE_START_GAME);
         EXPECT_TRUE(Movement().IsEnabled());
-        EXPECT_TRUE(seeker->suspiciousIndicator->gameObject()->activeSelf());
+        EXPECT_TRUE(seeker->suspiciousIndicator->IsShown());
         EXPECT_TRUE(seeker->suspiciousIndicator->InSequence());
         Character* player = game.level().Player();
         const int playerActsBefore = player->roleActionCount;
