@@ -297,6 +297,9 @@ engine::MeshRenderer* PuffLook(engine::GameObject* puff) {
 } // namespace
 
 bool Character::IsSmokeShown(int i) const {
+    if (!smokeShowing[i]) {
+        return false;
+    }
     engine::GameObject* puff = smokePuffs[i].get();
     const engine::MeshRenderer* look = PuffLook(puff);
     return puff && puff->activeInHierarchy() && look && look->enabled();
@@ -317,19 +320,25 @@ void Character::SpawnSmoke(engine::Vector3 at) {
         look->SetEnabled(true);
     }
     smokeBorn[nextSmokePuff] = engine::Time::time();
+    smokeShowing[nextSmokePuff] = true;
     nextSmokePuff = (nextSmokePuff + 1) % SmokePuffCount;
 }
 
 void Character::Update() {
     const float now = engine::Time::time();
     for (int i = 0; i < SmokePuffCount; ++i) {
+        if (!smokeShowing[i]) {
+            continue; // most frames: nothing to resolve
+        }
         if (!IsSmokeShown(i)) {
+            smokeShowing[i] = false;
             continue;
         }
         engine::GameObject* puff = smokePuffs[i].get();
         const float age = now - smokeBorn[i];
         if (age >= SmokeLifetime) {
             PuffLook(puff)->SetEnabled(false);
+            smokeShowing[i] = false;
         } else {
             const float size = 0.6f + 0.8f * age / SmokeLifetime;
             puff->transform()->SetLocalScale({size, size, size});
@@ -346,6 +355,7 @@ void Character::OnDisable() {
             look->SetEnabled(false);
         }
     }
+    smokeShowing.fill(false);
 }
 
 void Character::OnDestroy() {

@@ -141,6 +141,7 @@ private:
     bool canMove = true;
     std::array<engine::Ref<engine::GameObject>, SmokePuffCount> smokePuffs;
     std::array<float, SmokePuffCount> smokeBorn{};
+    std::array<bool, SmokePuffCount> smokeShowing{};
     int nextSmokePuff = 0;
     Role role = Role::NotSet;
 };
