@@ -1,5 +1,6 @@
 // A character in a running match: a catch by a Seeker ends the level, and
-// picked-up gold and keys reach the player's profile.
+// picked-up gold and keys reach the player's profile; on a real level the
+// computer characters walk, and all stop when the level ends.
 #include "engine/core/Transform.h"
 #include "game/data/Profile.h"
 #include "game/services/SoundManager.h"
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 TEST(CaughtInPlay, ASeekerThatSeesThePlayerInHideModeEndsTheLevelAsLost) {
     BootedGame game;
@@ -53,5 +56,42 @@ TEST(InPlay, GoldAndKeysReachThePlayersProfileRoundedToEvenAndNothingElseDoes) {
         c.who->InstantUseResource(c.type, c.amount);
         EXPECT_EQ(profile.GetGold() - gold, c.gold) << static_cast<int>(c.type) << " " << c.amount;
         EXPECT_EQ(profile.GetKey() - keys, c.keys) << static_cast<int>(c.type) << " " << c.amount;
+    }
+}
+
+TEST(InPlay, OnTheFirstLevelComputerCharactersWalkAndAllStopWhenTheLevelEnds) {
+    BootedGame game({}, GameBootOptions{});
+    game.StepUntil([&] { return GameManager::Instance->CurrentLevelManager() != nullptr; }, 600);
+    game.StepUntil([&] { return game.state() == GameState::LOBBY; }, 600);
+    game.gm().StartCurrentLevel();
+    game.gm().CurrentGameMode = GameMode::HIDE;
+    game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 600);
+    // The player's body out of the rays: no catch ends this match early.
+    game.level().Player()->GetCharacterController()->SetEnabled(false);
+    std::vector<std::pair<Character*, engine::Vector3>> cast;
+    for (const engine::Ref<Character>& c : game.level().Characters()) {
+        if (c && !c->IsPlayer()) {
+            cast.emplace_back(c.get(), c->transform()->position());
+        }
+    }
+    ASSERT_FALSE(cast.empty());
+    game.Step(120);
+    bool seekerMoved = false, hiderMoved = false;
+    for (const auto& [c, from] : cast) {
+        const bool moved = (c->transform()->position() - from).magnitude() > 1.0f;
+        (c->GetRole() == Role::Seeker ? seekerMoved : hiderMoved) |= moved;
+    }
+    EXPECT_TRUE(seekerMoved);
+    EXPECT_TRUE(hiderMoved || game.level().Hiders().size() == 1); // the player may be the only hider
+
+    game.level().EndGame(LevelResult::Win);
+    game.StepUntil([&] { return game.state() == GameState::END_GAME; }, 300);
+    for (auto& [c, at] : cast) {
+        EXPECT_TRUE(c->GetNavMeshAgent()->isStopped) << c->gameObject()->name();
+        at = c->transform()->position();
+    }
+    game.Step(60);
+    for (const auto& [c, at] : cast) {
+        EXPECT_LT((c->transform()->position() - at).magnitude(), 1e-3f) << c->gameObject()->name();
     }
 }
