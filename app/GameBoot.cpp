@@ -80,10 +80,12 @@ private:
         }
         const Character* seeker = dead->caughtBy.get();
         const engine::Vector3 at = dead->transform()->position();
-        engine::Log::Info(engine::Format("[trace] {0} caught hider={1}{2} by={3} at=({4}, {5})", GameTime(),
-                                         dead->gameObject()->name(), dead->IsPlayer() ? "(player)" : "",
-                                         seeker ? seeker->gameObject()->name() : "none", Number(at.x),
-                                         Number(at.z)));
+        // The ray counts from the left edge of the seeker's fan; a caught player's
+        // cone and ray stay on screen, highlighted.
+        engine::Log::Info(engine::Format(
+            "[trace] {0} caught hider={1}{2} by={3} at=({4}, {5}) ray={6}", GameTime(),
+            dead->gameObject()->name(), dead->IsPlayer() ? "(player)" : "",
+            seeker ? seeker->gameObject()->name() : "none", Number(at.x), Number(at.z), dead->caughtByRay));
     }
 
     // Raised after END_GAME's enter pass (the win's gold is paid) and before a

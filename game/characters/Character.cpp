@@ -103,6 +103,10 @@ const CharacterProperty& Character::GetCharacterProperty() {
 void Character::Renew(bool isResetCollector) {
     Build();
     caughtBy = nullptr;
+    caughtByRay = -1;
+    if (fieldOfView) {
+        fieldOfView->Highlight().Hide();
+    }
     if (characterController) {
         characterController->SetEnabled(true);
     }
@@ -151,6 +155,7 @@ void Character::Kill(Character* target) {
         aliveAnimator->SetTrigger("Attack");
     }
     target->caughtBy = this;
+    target->caughtByRay = fieldOfView ? fieldOfView->CurrentRay() : -1;
     target->Die();
 }
 
@@ -289,6 +294,9 @@ void Character::SpawnSmoke(engine::Vector3 at) {
 }
 
 void Character::Update() {
+    if (fieldOfView) {
+        fieldOfView->Highlight().Refresh();
+    }
     const float now = engine::Time::time();
     for (int i = 0; i < SmokePuffCount; ++i) {
         engine::GameObject* puff = smokePuffs[i].get();
@@ -314,9 +322,15 @@ void Character::OnDisable() {
             puff->SetActive(false);
         }
     }
+    if (fieldOfView) {
+        fieldOfView->Highlight().Hide();
+    }
 }
 
 void Character::OnDestroy() {
+    if (fieldOfView) {
+        fieldOfView->Highlight().Release();
+    }
     for (engine::Ref<engine::GameObject>& puff : smokePuffs) {
         if (puff) {
             engine::Object::Destroy(puff.get());
