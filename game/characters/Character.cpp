@@ -14,6 +14,7 @@
 #include "game/data/Profile.h"
 #include "game/flow/Constants.h"
 #include "game/flow/GameManager.h" // its static level-end event only: characters link nothing of the flow
+#include "game/services/Analytics.h"
 #include "game/services/SoundManager.h"
 
 #include <cmath>
@@ -154,6 +155,7 @@ void Character::Kill(Character* target) {
     if (aliveAnimator) {
         aliveAnimator->SetTrigger("Attack");
     }
+    SoundManager::Instance()->PlaySoundBite(transform()->position());
     target->caughtBy = this;
     target->caughtByRay = fieldOfView ? fieldOfView->CurrentRay() : -1;
     target->Die();
@@ -186,6 +188,9 @@ void Character::InstantUseResource(CollectibleType type, float amount) {
     const int n = static_cast<int>(std::nearbyint(amount));
     if (type == CollectibleType::Key) {
         profile->AddKey(n, "Collectible");
+        const int level = MatchContext::CurrentLevel();
+        Analytics::LogLevelCollectKeyTheFirst(level);
+        Analytics::LogLevelCollectKeyTheSecond(level);
     } else if (type == CollectibleType::Gold) {
         profile->AddGold(n, "Collectible");
     }

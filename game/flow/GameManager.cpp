@@ -47,6 +47,10 @@ void GameManager::Awake() {
         const GameManager* gm = self.get();
         return gm ? gm->CurrentGameMode : GameMode::NONE;
     };
+    match.level = [self] {
+        const GameManager* gm = self.get();
+        return gm ? gm->CurrentLevel : 0;
+    };
 }
 
 void GameManager::Start() {

@@ -20,6 +20,12 @@ public:
     }
     static void LogTimeWinLevel1(int value) { Record("LogTimeWinLevel1 " + std::to_string(value)); }
     static void LogTimeLoseLevel1(int value) { Record("LogTimeLoseLevel1 " + std::to_string(value)); }
+    static void LogLevelCollectKeyTheFirst(int level) {
+        Record("LogLevelCollectKeyTheFirst " + std::to_string(level));
+    }
+    static void LogLevelCollectKeyTheSecond(int level) {
+        Record("LogLevelCollectKeyTheSecond " + std::to_string(level));
+    }
 
     /// The current world's calls, oldest first.
     static std::vector<std::string>& Calls() { return engine::World::Current().Service<CallLog>().calls; }

@@ -6,6 +6,7 @@
 // an empty holder.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Vector.h"
 #include "game/flow/Singleton.h"
 
 #include <string>
@@ -30,8 +31,26 @@ public:
         }
         return Singleton<SoundManager>::Instance();
     }
-    void StopFootStep() { calls.emplace_back("StopFootStep"); }
+    void StopFootStep() {
+        isPlayFootStep = false;
+        calls.emplace_back("StopFootStep");
+    }
+    /// Starts the footstep loop; nothing while it already plays (the player's
+    /// mover asks every step it moves).
+    void PlayFootStep() {
+        if (isPlayFootStep) {
+            return;
+        }
+        isPlayFootStep = true;
+        calls.emplace_back("PlayFootStep");
+    }
+    /// The bite where a seeker catches.
+    void PlaySoundBite(engine::Vector3 position) {
+        (void)position;
+        calls.emplace_back("PlaySoundBite");
+    }
     void PlaySoundRevive() { calls.emplace_back("PlaySoundRevive"); }
 
+    bool isPlayFootStep = false;
     std::vector<std::string> calls;
 };

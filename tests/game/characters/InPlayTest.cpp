@@ -2,6 +2,7 @@
 // picked-up gold and keys reach the player's profile.
 #include "engine/core/Transform.h"
 #include "game/data/Profile.h"
+#include "game/services/Analytics.h"
 #include "game/services/SoundManager.h"
 #include "tests/game/flow/BootedGame.h"
 
@@ -50,8 +51,16 @@ TEST(InPlay, GoldAndKeysReachThePlayersProfileRoundedToEvenAndNothingElseDoes) {
     };
     for (const Case& c : cases) {
         const int gold = profile.GetGold(), keys = profile.GetKey();
+        Analytics::Calls().clear();
         c.who->InstantUseResource(c.type, c.amount);
         EXPECT_EQ(profile.GetGold() - gold, c.gold) << static_cast<int>(c.type) << " " << c.amount;
         EXPECT_EQ(profile.GetKey() - keys, c.keys) << static_cast<int>(c.type) << " " << c.amount;
+        // The player's key is reported with the level it was found on.
+        const std::string level = std::to_string(game.gm().CurrentLevel);
+        const std::vector<std::string> reported =
+            c.keys ? std::vector<std::string>{"LogLevelCollectKeyTheFirst " + level,
+                                              "LogLevelCollectKeyTheSecond " + level}
+                   : std::vector<std::string>{};
+        EXPECT_EQ(Analytics::Calls(), reported);
     }
 }
