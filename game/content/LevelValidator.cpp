@@ -101,6 +101,25 @@ std::vector<LevelIssue> LevelValidator::CheckData(const LevelData& level) {
         }
     }
 
+    // A character or pickup placed on a vent's trigger area would be sent
+    // through the hole the moment the match starts.
+    auto onVent = [&](engine::Vector3 p, const std::string& what) {
+        for (const LevelHole& vent : level.holes) {
+            const float half = vent.size * 0.5f;
+            if (std::fabs(p.x - vent.center.x) <= half && std::fabs(p.z - vent.center.z) <= half) {
+                Error(out, Format("{0} lies on the vent of hole '{1}' ({2})", what, vent.id,
+                                  At(vent.line, vent.column)));
+            }
+        }
+    };
+    for (size_t i = 0; i < level.characterPositions.size(); ++i) {
+        const LevelCharacterPosition& p = level.characterPositions[i];
+        onVent(p.position, Format("spawn point {0} ({1})", i, At(p.line, p.column)));
+    }
+    for (const LevelCollectiblePosition& p : level.collectiblePositions) {
+        onVent(p.position, Format("pickup {0} ({1})", p.kind, At(p.line, p.column)));
+    }
+
     // Pickups and colours must name things that exist.
     const auto& kinds = KnownPickupKinds();
     for (const LevelCollectiblePosition& p : level.collectiblePositions) {

@@ -61,6 +61,11 @@ TEST(LevelValidator, AGoodLevelAndASpecialLevelPass) {
 }
 
 TEST(LevelValidator, EachFaultGivesItsMessage) {
+    // Hole 1's vent, 2.4 m across, covers the spawn point and the pickup either side of it.
+    const std::string wideVent = fixtures::Level(
+        ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, 2], \"size\": 2.4},\n"
+        "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [0, 2]}]",
+        "", "---\n########\n#H1g.2S#\n#H.....#\n#......#\n########\n");
     const std::string manual = R"(, "M": {"kind": "spawn", "role": "Manual"})";
     const struct {
         std::string text;
@@ -95,6 +100,9 @@ TEST(LevelValidator, EachFaultGivesItsMessage) {
          "the landing point of hole '1' (line 17, column 3) lies on the vent of hole '1': arrivals would "
          "fall "
          "straight back in"},
+        // A vent wider than its cell reaches the points beside it.
+        {wideVent, "spawn point 0 (line 17, column 2) lies on the vent of hole '1' (line 17, column 3)"},
+        {wideVent, "pickup Gold (line 17, column 4) lies on the vent of hole '1' (line 17, column 3)"},
         {fixtures::Level("", R"(, "c": {"kind": "pickup", "pickup": "Coin"})",
                          "---\n#####\n#HcS#\n#H..#\n#####\n"),
          "pickup at line 15, column 3: kind 'Coin' is not one of Gold, Speed, Key, Invisible, "
