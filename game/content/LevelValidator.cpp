@@ -291,7 +291,8 @@ std::vector<LevelIssue> LevelValidator::CheckNavigation(const LevelData& level) 
             continue;
         }
         if (!reached(vents[i])) {
-            Warning(out, Format("{0} cannot be reached on foot from {1}", vents[i].what, origin->what));
+            Warning(out, Format("{0} cannot be reached on foot from {1}, nor through a hole", vents[i].what,
+                                origin->what));
             continue;
         }
         // Whoever goes in here comes out at the partner's landing point; from

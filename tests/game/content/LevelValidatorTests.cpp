@@ -182,6 +182,21 @@ TEST(LevelValidator, PointsOffTheMeshOrOutOfReachAreErrors) {
         EXPECT_THAT(Errors(issues), testing::IsEmpty());
         EXPECT_EQ(issues.size(), 0u) << issues[0].message;
     }
+    // Holes in a room no one can get into are only warned about.
+    {
+        auto level = ParseLevel(fixtures::Level(kSecretRoom, "",
+                                                "---\n##############\n#H......#....#\n#.......#.2..#\n#S....."
+                                                ".#.1..#\n#H......#....#\n##############\n"));
+        ASSERT_TRUE(level) << level.error().reason;
+        engine::NavMesh::SetActive(*LevelScenes::BuildNavMesh(*level));
+        const auto issues = LevelValidator::CheckNavigation(*level);
+        EXPECT_THAT(Errors(issues), testing::IsEmpty());
+        ASSERT_EQ(issues.size(), 2u);
+        EXPECT_THAT(issues[0].message,
+                    HasSubstr("hole '1' (line 19, column 11) cannot be reached on foot from "
+                              "spawn point 0 (line 17, column 2), nor through a hole"));
+        EXPECT_THAT(issues[1].message, HasSubstr("hole '2' (line 18, column 11) cannot be reached"));
+    }
     // The shipped first level is sound.
     auto level = LevelScenes::LoadLevelFile(std::string(HS_CONTENT_DIR) + "/levels/level_01.level");
     ASSERT_TRUE(level) << level.error().reason;
