@@ -60,3 +60,29 @@ TEST(SoundInGame, ThePlayersStepsStartTheFootstepLoopOnceStandingAndTheEndOfTheM
     EXPECT_FALSE(sound.isPlayFootStep);
     Movement().SetAxes(0, 0);
 }
+
+TEST(SoundInGame, ACatchBitesWhereTheSeekerStandsAndARevivePlaysTheReviveChime) {
+    BootedGame game([] { engine::PlayerPrefs::SetInt(Helper::SoundSetting, 0); });
+    Character* seeker = game.AddCharacter(Role::Seeker);
+    seeker->transform()->SetPosition({0, 0.5f, -40}); // out of sight until the match runs
+    game.gm().StartCurrentLevel();
+    game.gm().CurrentGameMode = GameMode::HIDE;
+    game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
+    const engine::Vector3 at = game.level().Player()->transform()->position() + engine::Vector3{0, 0, -3};
+    seeker->transform()->SetPosition(at);
+    seeker->transform()->SetEulerAngles({0, 0, 0}); // facing +Z, toward the player
+    game.StepUntil([&] { return !Device(game).PlaysOf("AudioBite").empty(); }, 120);
+    const engine::GameObject* bite = game.world.Find("One shot audio");
+    ASSERT_NE(bite, nullptr);
+    EXPECT_LT((bite->transform()->position() - at).magnitude(), 0.5f);
+    game.StepUntil([&] { return game.state() == GameState::END_GAME; }, 240);
+    const std::vector<engine::AudioEvent> bites = Device(game).PlaysOf("AudioBite");
+    ASSERT_EQ(bites.size(), 1u);
+    EXPECT_FLOAT_EQ(bites[0].volume, 0.0f) << "the sound switch is off";
+
+    game.gm().Revive();
+    const std::vector<engine::AudioEvent> chimes = Device(game).PlaysOf("AudioRevive");
+    ASSERT_EQ(chimes.size(), 1u);
+    EXPECT_EQ(chimes[0].sourceName, "fxSound");
+    EXPECT_TRUE(chimes[0].oneShot);
+}
