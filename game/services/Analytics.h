@@ -11,6 +11,8 @@
 class Analytics {
 public:
     static void LogTapToPlay() { Record("LogTapToPlay"); }
+    /// The player's footstep loop started (the joystick moved the player).
+    static void LogFirstLogJoystick() { Record("LogFirstLogJoystick"); }
     static void LogCollectCoinLevel1(int value) { Record("LogCollectCoinLevel1 " + std::to_string(value)); }
     static void LogEndGameWin(int lvl, GameMode gameMode) {
         Record("LogEndGameWin " + std::to_string(lvl) + Mode(gameMode));
