@@ -21,6 +21,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/GameService.h"
 #include "game/services/MediationController.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/UiController.h"
 
 #include <cstdio>
@@ -80,10 +81,12 @@ private:
         }
         const Character* seeker = dead->caughtBy.get();
         const engine::Vector3 at = dead->transform()->position();
-        engine::Log::Info(engine::Format("[trace] {0} caught hider={1}{2} by={3} at=({4}, {5})", GameTime(),
-                                         dead->gameObject()->name(), dead->IsPlayer() ? "(player)" : "",
-                                         seeker ? seeker->gameObject()->name() : "none", Number(at.x),
-                                         Number(at.z)));
+        // The ray counts from the left edge of the seeker's fan; a caught player's
+        // cone and ray stay on screen, highlighted.
+        engine::Log::Info(engine::Format(
+            "[trace] {0} caught hider={1}{2} by={3} at=({4}, {5}) ray={6}", GameTime(),
+            dead->gameObject()->name(), dead->IsPlayer() ? "(player)" : "",
+            seeker ? seeker->gameObject()->name() : "none", Number(at.x), Number(at.z), dead->caughtByRay));
     }
 
     // Raised after END_GAME's enter pass (the win's gold is paid) and before a
@@ -181,6 +184,7 @@ void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
     ads->AddComponent<BriskoTeam::Sdk::Services::Ads::AdManager>();
     ads->AddComponent<MediationController>();
     GameObject::Create("GameService", &scene)->AddComponent<GameService>();
+    SoundManager::Create(&scene)->playerDataManager = data;
 
     auto* gm = GameObject::Create("GameManager", &scene)->AddComponent<GameManager>();
     gm->uiController = ui;

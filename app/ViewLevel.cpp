@@ -34,7 +34,11 @@
 #include "game/art/Art.h"
 #include "game/art/CharacterRig.h"
 #include "game/art/PetRig.h"
+#include "game/characters/Character.h"
+#include "game/collectibles/CollectibleKinds.h"
+#include "game/collectibles/NearestCollectible.h"
 #include "game/content/LevelScenes.h"
+#include "game/flow/CameraController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,157 +135,66 @@ protected:
     }
 };
 
-// The keyboard-driven character: WASD / arrows as the joystick's two axes.
-class KeyboardMover : public Component {
+// Runs the viewer's two game characters as a match would: the player acts
+// every frame (the "Movement" joystick moves it), the seeker sweeps its head
+// and casts its real view cone every physics step. A caught player stands up
+// again after a moment, so the viewer goes on.
+class ViewerDirector : public Component {
 public:
-    Ref<ShowcaseAnimator> animator;
-    Ref<CharacterController> controller;
-    Ref<AudioSource> footsteps; // the footstep loop plays while the character runs
-    float speed = 5.0f;
-    Vector2 scripted{0, 0}; // used when no key is held (a reproducible demo walk)
+    Ref<Character> player;
+    Ref<Character> seeker;
+    std::vector<Ref<Collectible>> pickups;
+    Vector2 scripted{0, 0};    // the reproducible demo walk of a scripted run
+    float scriptedWalk = 0.4f; // seconds it lasts
+    float yaw = 180.0f;
 
 protected:
-    void Update() override {
-        // The "Movement" joystick: the on-screen stick, keyboard (WASD / arrows) or a controller.
-        Vector2 axes = Joystick::Get(Joystick::MainName)->Direction();
-        if (axes.sqrMagnitude() == 0.0f) {
-            axes = scripted;
+    void Start() override {
+        // The player picks up the level's pickups as in a match.
+        Collector::SetNearestCollectibleFinder(
+            this, [this](Vector3 at) { return FindNearestCollectible(pickups, at); });
+        if (scripted.sqrMagnitude() > 0.0f) {
+            Joystick::Get(Joystick::MainName)->SetAxes(scripted.x, scripted.y);
         }
-        axes = Vector2::ClampMagnitude(axes, 1.0f);
-        const bool moving = axes.sqrMagnitude() > 0.01f;
-        if (ShowcaseAnimator* show = animator.get(); show && show->alive) {
-            show->alive->SetBool("Run", moving);
-        }
-        AudioSource* steps = footsteps.get();
-        if (steps && moving != steps->isPlaying()) {
-            moving ? steps->Play() : steps->Stop();
-        }
-        CharacterController* mover = controller.get();
-        if (!moving || !mover) {
-            return;
-        }
-        const Vector3 dir{axes.x, 0, axes.y};
-        // The capsule mover slides along walls; a little downward push keeps it on the floor.
-        mover->Move(dir * (speed * Time::deltaTime()) + Vector3{0, -2.0f * Time::deltaTime(), 0});
-        const Quaternion goal = Quaternion::LookRotation(dir);
-        transform()->SetRotation(
-            Quaternion::RotateTowards(transform()->rotation(), goal, 720.0f * Time::deltaTime()));
     }
-};
-
-// Three-quarter top-down follow: moves towards target + offset at up to 125 m/s, at a fixed height.
-class FollowCamera : public Component {
-public:
-    Ref<GameObject> target;
-    Vector3 offset{0, 13.0f, -11.5f};
-
-protected:
     void LateUpdate() override {
-        const GameObject* followed = target.get();
-        if (!followed) {
+        if (scripted.sqrMagnitude() > 0.0f && Time::time() >= scriptedWalk) {
+            Joystick::Get(Joystick::MainName)->SetAxes(0, 0);
+            scripted = {0, 0};
+        }
+    }
+    void OnDestroy() override { Collector::ClearNearestCollectibleFinder(this); }
+
+    void Update() override {
+        Character* p = player.get();
+        if (!p) {
             return;
         }
-        Vector3 p = Vector3::MoveTowards(transform()->position(), followed->transform()->position() + offset,
-                                         125.0f * Time::deltaTime());
-        p.y = offset.y;
-        transform()->SetPosition(p);
+        if (p->IsAlive()) {
+            p->DoRoleAction();
+            downFor = 0.0f;
+        } else if ((downFor += Time::deltaTime()) > 2.5f) {
+            p->Renew(false);
+        }
     }
-};
-
-// A seeker's view cone: a fan of 51 rays rebuilt every frame, stopping at obstacles.
-class ViewConeSweep : public Component {
-public:
-    Ref<MeshFilter> filter;
-    float fov = 90.0f, distance = 6.0f;
-    int rays = 50;
-
-private:
-    std::vector<Vector3> directions;
-    std::vector<RaycastHit> hits;
-
-public:
-protected:
-    void Update() override {
-        MeshFilter* cone = filter.get();
-        if (!cone || !cone->mesh) {
+    void FixedUpdate() override {
+        Character* s = seeker.get();
+        if (!s || !s->IsAlive()) {
             return;
         }
-        transform()->parent()->SetLocalEulerAngles({0, 150.0f + 35.0f * std::sin(Time::time() * 0.8f), 0});
-        std::vector<Vector3> v(static_cast<size_t>(rays) + 2);
-        std::vector<Vector2> uv(v.size());
-        std::vector<int> tris(static_cast<size_t>(rays) * 3);
-        const Transform* t = cone->transform();
-        const Vector3 origin = t->position() + Vector3{0, 0.4f, 0}; // rays at body height
-        const float step = fov / static_cast<float>(rays);
-        directions.resize(static_cast<size_t>(rays) + 1);
-        hits.resize(directions.size());
-        for (int k = 0; k <= rays; ++k) {
-            const float angle = (90.0f + fov / 2 - static_cast<float>(k) * step) * Mathf::Deg2Rad;
-            directions[static_cast<size_t>(k)] = t->TransformDirection({std::cos(angle), 0, std::sin(angle)});
+        s->transform()->SetEulerAngles({0, yaw + 35.0f * std::sin(Time::time() * 0.8f), 0});
+        if (FieldOfView* cone = s->GetFieldOfView()) {
+            cone->DrawFieldOfView();
         }
-        Physics::RaycastFan(origin, directions, hits, distance);
-        for (int k = 0; k <= rays; ++k) {
-            const float angle = (90.0f + fov / 2 - static_cast<float>(k) * step) * Mathf::Deg2Rad;
-            const RaycastHit& h = hits[static_cast<size_t>(k)];
-            const float d = h.collider ? h.distance : distance;
-            v[static_cast<size_t>(k) + 1] = Vector3{std::cos(angle), 0, std::sin(angle)} * d;
-        }
-        for (int i = 0; i < rays; ++i) {
-            tris[static_cast<size_t>(i) * 3] = 0;
-            tris[static_cast<size_t>(i) * 3 + 1] = i + 1;
-            tris[static_cast<size_t>(i) * 3 + 2] = i + 2;
-        }
-        Mesh& m = *cone->mesh;
-        m.SetVertices(std::move(v));
-        m.SetUVs(std::move(uv));
-        m.SetTriangles(std::move(tris));
-        std::vector<Vector3> normals(static_cast<size_t>(rays) + 2, Vector3::up());
-        m.SetNormals(std::move(normals));
-    }
-};
-
-// Drops fading footprints behind a character, alternating feet.
-class FootprintTrail : public Component {
-public:
-    float interval = 0.2f;
-    float life = 2.0f;
-
-protected:
-    void Update() override {
-        timer -= Time::deltaTime();
-        if (timer <= 0.0f) {
-            timer = interval;
-            GameObject* f = Art::BuildFootprint();
-            const Vector3 right = transform()->right();
-            const Vector3 p = transform()->position() + right * (left ? -0.13f : 0.13f);
-            f->transform()->SetPosition({p.x, 0.01f, p.z});
-            f->transform()->SetRotation(Quaternion::Euler(0, transform()->eulerAngles().y, 0) *
-                                        Quaternion::Euler(90, 0, 0));
-            prints.push_back({f->GetComponent<SpriteRenderer>(), life});
-            left = !left;
-        }
-        for (auto& p : prints) {
-            p.left -= Time::deltaTime();
-            if (SpriteRenderer* sprite = p.sprite.get()) {
-                sprite->SetAlpha(0.7f * std::max(0.0f, p.left / life));
+        for (const Ref<Collectible>& pickup : pickups) {
+            if (Collectible* c = pickup.get(); c && c->IsAlive()) {
+                c->OnUpdate();
             }
-        }
-        while (!prints.empty() && prints.front().left <= 0.0f) {
-            if (SpriteRenderer* sprite = prints.front().sprite.get()) {
-                Object::Destroy(sprite->gameObject());
-            }
-            prints.erase(prints.begin());
         }
     }
 
 private:
-    struct Print {
-        Ref<SpriteRenderer> sprite;
-        float left;
-    };
-    std::vector<Print> prints;
-    float timer = 0.0f;
-    bool left = false;
+    float downFor = 0.0f;
 };
 
 // Scrolls a material's texture (the vent light shafts, the puddles' shine).
@@ -434,11 +347,26 @@ private:
 };
 
 // The showcase in the yard's layout, centred on `centre` (the yard's middle or a level's).
-void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, GameObject** playerOut) {
+// One of the game's characters with a role, a skin and a hat, standing at `pos`.
+Character* MakeGameCharacter(const std::string& name, Vector3 pos, float yaw, Role role, int skin, int hat) {
+    GameObject* g = GameObject::Create(name);
+    g->transform()->SetPosition(pos);
+    g->transform()->SetEulerAngles({0, yaw, 0});
+    auto* c = g->AddComponent<Character>();
+    c->SetRole(role);
+    c->Renew(true);
+    Art::ApplySkin(c->Model(), skin);
+    Art::ShowHat(c->Model(), hat);
+    return c;
+}
+
+void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, ViewerDirector& director) {
     auto at = [&](Vector3 yardPos, float radius = 0.5f) {
         return spots.Near(Vector3{centre.x, 0, centre.z} + yardPos, radius);
     };
-    const CharacterModel player = MakeCharacter("Player", at(playerOffset), 90, 13, 1, Pose::Idle, 0);
+    // The player, hiding: skin 13 and the crown.
+    Character* player = MakeGameCharacter("Player", at(playerOffset), 90, Role::Hider | Role::Manual, 13, 1);
+    director.player = player;
 
     // Every skin, hats in turn, each pose in turn, in rows facing the camera.
     const Pose poses[] = {Pose::Idle, Pose::Run, Pose::Attack, Pose::Tremble, Pose::Victory, Pose::Die};
@@ -474,11 +402,11 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Game
         f->phase = static_cast<float>(i) * 0.6f;
         f->baseY = 0.7f;
     }
-    // A seeker sweeping its view cone, with the suspicion marks of two others.
-    const CharacterModel seeker = MakeCharacter("Seeker", at({2.5f, 0.5f, 7.0f}), 180, 1, 2, Pose::Idle, 0);
-    seeker.fovMeshFilter->gameObject()->SetActive(true);
-    auto* sweep = seeker.fovMeshFilter->gameObject()->AddComponent<ViewConeSweep>();
-    sweep->filter = seeker.fovMeshFilter;
+    // A seeker sweeping its real view cone, with the suspicion marks of two others.
+    // It stands ahead of the player's start, looking across its path.
+    director.seeker =
+        MakeGameCharacter("Seeker", at(playerOffset + Vector3{4.5f, 0.0f, -1.0f}), 270, Role::Seeker, 1, 2);
+    director.yaw = 270.0f;
     const CharacterModel wary = MakeCharacter("Wary", at({-7.5f, 0.5f, 1.5f}), 120, 9, 3, Pose::Idle, 0.5f);
     wary.suspicion->gameObject()->SetActive(true);
     // An invisible player's outline look, hat included; tongue and shadow hidden.
@@ -496,51 +424,16 @@ void BuildShowcase(Vector3 centre, Vector3 playerOffset, SpotFinder& spots, Game
     GameObject* puff = Art::BuildSmokePuff();
     puff->transform()->SetPosition(alertAt + Vector3{0, -0.35f, 0.8f});
 
-    // The player: skin 13, the crown, a puppy, leaving footprints.
-    auto* mover = player.root->AddComponent<KeyboardMover>();
-    mover->animator = player.root->GetComponent<ShowcaseAnimator>();
-    player.root->layer = Layers::Character;
-    auto* controller = player.root->AddComponent<CharacterController>();
-    controller->radius = 0.42f;
-    controller->height = 1.0f;
-    controller->center = Vector3::zero();
-    mover->controller = controller;
-    mover->scripted = {1.0f, 0.12f};
-    auto* footsteps = player.root->AddComponent<AudioSource>();
-    footsteps->clip = AudioClip::Load("AudioFootStep");
-    footsteps->loop = true;
-    footsteps->volume = 0.6f;
-    mover->footsteps = footsteps;
-    player.root->AddComponent<FootprintTrail>();
+    // The player's puppy.
     GameObject* pet = Art::BuildPet(0);
     auto* petShow = pet->AddComponent<PetShow>();
     auto* petAnimator = pet->AddComponent<Animator>();
     petAnimator->SetController(PetRig::Controller());
     petShow->animator = petAnimator;
     petShow->mode = 1;
-    pet->transform()->SetParent(player.root->transform(), false);
+    pet->transform()->SetParent(player->transform(), false);
     pet->transform()->SetLocalPosition({-0.9f, -0.5f, -0.9f});
     pet->transform()->SetLocalScale(Vector3::one() * 1.5f);
-    *playerOut = player.root.get();
-}
-
-Art::PickupKind PickupArtFor(const std::string& kind) {
-    if (kind == "Key") {
-        return Art::PickupKind::Key;
-    }
-    if (kind == "Speed") {
-        return Art::PickupKind::Speed;
-    }
-    if (kind == "Invisible") {
-        return Art::PickupKind::Invisible;
-    }
-    if (kind == "ReduceDetectRange") {
-        return Art::PickupKind::ReduceDetect;
-    }
-    if (kind == "Panic") {
-        return Art::PickupKind::Rainbow;
-    }
-    return Art::PickupKind::Coin;
 }
 
 // A rounded white panel that stretches without blurring its corners.
@@ -670,23 +563,33 @@ int RunViewLevel(int level, const ViewOptions& options) {
     PrepareWindowedAudio();
     World& world = session.CreateWorld();
     // Sun, camera and HUD; the showcase around the player's start.
-    auto dress = [level](Vector3 centre, SpotFinder spots, Color sky) {
+    const bool scripted = options.frames > 0; // a scripted run (screenshots, tests) walks by itself
+    auto dress = [level, scripted](Vector3 centre, SpotFinder spots, Color sky,
+                                   std::vector<Ref<Collectible>> pickups) {
         GameObject* sun = GameObject::Create("Sun");
         sun->transform()->SetEulerAngles({55, -35, 0});
         sun->AddComponent<Light>();
-        GameObject* player = nullptr;
+        auto* director = GameObject::Create("ViewerDirector")->AddComponent<ViewerDirector>();
+        director->pickups = std::move(pickups);
+        if (scripted) {
+            director->scripted = {1.0f, 0.12f};
+        }
         BuildShowcase(centre, spots.useLevel ? Vector3{-3.0f, 0.5f, -7.5f} : Vector3{-6.0f, 0.5f, -9.0f},
-                      spots, &player);
+                      spots, *director);
+        // The game's camera, in its in-game view behind the player.
         GameObject* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
         auto* c = cam->AddComponent<Camera>();
-        c->fieldOfView = 52;
+        c->fieldOfView = 60;
         c->backgroundColor = sky;
-        auto* follow = cam->AddComponent<FollowCamera>();
-        follow->target = player;
-        cam->transform()->SetPosition(player->transform()->position() + follow->offset);
-        cam->transform()->SetEulerAngles({46, 0, 0});
-        cam->AddComponent<AudioListener>();
+        auto* follow = cam->AddComponent<CameraController>();
+        follow->SetTargetFollow(director->player->transform());
+        cam->transform()->SetPosition(director->player->transform()->position() +
+                                      follow->positionOffsetIngame);
+        cam->transform()->SetEulerAngles({38, 0, 0});
+        follow->SetFollow(true);
+        // The listener is its own object: the camera carries it to the player.
+        follow->audioListener = GameObject::Create("AudioListener")->AddComponent<AudioListener>();
         auto* music = cam->AddComponent<AudioSource>();
         music->clip = AudioClip::Load("AudioBg");
         music->loop = true;
@@ -726,24 +629,26 @@ int RunViewLevel(int level, const ViewOptions& options) {
                     prop->transform()->parent()->SetLocalScale(Vector3::one());
                 }
             }
-            // The level's own pickups, on their markers.
+            // The level's own pickups, on their markers, as the game's pickups.
+            std::vector<Ref<Collectible>> pickups;
             for (const auto& p : data.collectiblePositions) {
-                GameObject* g = Art::BuildPickup(PickupArtFor(p.kind));
-                g->transform()->SetPosition(p.position + Vector3{0, 0.7f, 0});
-                g->AddComponent<Floater>()->baseY = 0.7f;
+                if (Collectible* c = BuildCollectible(p.kind)) {
+                    c->transform()->SetPosition(p.position);
+                    pickups.emplace_back(c);
+                }
             }
             const Vector3 centre{(spots.areaMin.x + spots.areaMax.x) / 2, 0,
                                  (spots.areaMin.y + spots.areaMax.y) / 2};
-            dress(data.props.empty() ? data.mapCenter : centre, spots, data.theme.sky);
+            dress(data.props.empty() ? data.mapCenter : centre, spots, data.theme.sky, std::move(pickups));
         });
         sceneIndex = level;
     } else {
         Log::Info("No level files found: showing the built-in test yard");
-        world.RegisterBuildScene(0,
-                                 {"ViewLevel", nullptr, [level, dress](Scene&, const std::shared_ptr<void>&) {
-                                      BuildYard(level);
-                                      dress(Vector3::zero(), SpotFinder{}, Color{0.55f, 0.80f, 0.95f, 1.0f});
-                                  }});
+        world.RegisterBuildScene(
+            0, {"ViewLevel", nullptr, [level, dress](Scene&, const std::shared_ptr<void>&) {
+                    BuildYard(level);
+                    dress(Vector3::zero(), SpotFinder{}, Color{0.55f, 0.80f, 0.95f, 1.0f}, {});
+                }});
     }
     world.LoadScene(sceneIndex);
     Renderer& renderer = AttachWindowedSystems(world, window);

@@ -79,6 +79,8 @@ public:
     static engine::TexturePtr PuddleTexture();
     static engine::TexturePtr HoleTexture();
     static engine::TexturePtr LightShaftTexture();
+    /// The view cone's banded fill and solid rim (see ViewConeMaterial).
+    static engine::TexturePtr ViewConeTexture();
     /// The suspicion mark: "?" (suspicious) or "!" (alerted) in a speech bubble.
     static engine::TexturePtr SuspicionTexture(bool alerted);
     /// Shop and currency icons (128x128, transparent background).
@@ -95,8 +97,12 @@ public:
     static engine::MaterialPtr SkinMaterial(int skin);
     /// Shared: colours come from the mesh.
     static engine::MaterialPtr VertexColorMaterial();
-    /// A fresh transparent fan material.
+    /// A fresh transparent fan material: a seeker's cone in warning red, the
+    /// player's own in yellow. Its texture needs the fan's uvs: u across, v outwards.
     static engine::MaterialPtr ViewConeMaterial(bool playerCone);
+    /// The cone that caught the player, kept on screen until the end screen, and the ray that touched it.
+    static engine::MaterialPtr CatchConeMaterial();
+    static engine::MaterialPtr CatchRayMaterial();
     /// The see-through outline looks of an invisible player's body and hat (shared lists).
     static std::vector<engine::MaterialPtr> BodyOutlineMaterials();
     static std::vector<engine::MaterialPtr> HatOutlineMaterials();

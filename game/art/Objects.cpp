@@ -42,11 +42,36 @@ std::vector<MaterialPtr> Art::HatOutlineMaterials() {
 }
 
 MaterialPtr Art::ViewConeMaterial(bool playerCone) {
+    // Saturated enough that blending over green grass or tan planks still reads as red.
     auto m = std::make_shared<Material>(
-        playerCone ? Color{1.0f, 0.95f, 0.45f, 0.38f} : Color{1.0f, 0.35f, 0.3f, 0.34f}, "ViewCone");
+        playerCone ? Color{1.0f, 0.9f, 0.2f, 0.9f} : Color{0.95f, 0.08f, 0.08f, 0.95f}, "ViewCone");
+    m->mainTexture = ViewConeTexture();
     m->queue = RenderQueue::Transparent;
     m->unlit = true;
     m->doubleSided = true;
+    return m;
+}
+
+MaterialPtr Art::CatchConeMaterial() {
+    static MaterialPtr m = [] {
+        auto cone = std::make_shared<Material>(Color{1.0f, 0.0f, 0.35f, 1.0f}, "CatchCone");
+        cone->mainTexture = ViewConeTexture();
+        cone->queue = RenderQueue::Transparent;
+        cone->unlit = true;
+        cone->doubleSided = true;
+        return cone;
+    }();
+    return m;
+}
+
+MaterialPtr Art::CatchRayMaterial() {
+    static MaterialPtr m = [] {
+        auto ray = std::make_shared<Material>(Color{1.0f, 0.97f, 0.55f, 0.95f}, "CatchRay");
+        ray->queue = RenderQueue::Transparent;
+        ray->unlit = true;
+        ray->doubleSided = true;
+        return ray;
+    }();
     return m;
 }
 

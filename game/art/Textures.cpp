@@ -191,6 +191,35 @@ TexturePtr MakeShaftTexture(int) {
     return tex;
 }
 
+// The view cone's pattern, white with alpha (the material gives the hue):
+// radial bands, dense and light in turn, and a nearly solid rim where the
+// rays end. Plain alpha blending of a thin red over green grass gives brown,
+// so the dense bands are strong enough to stay red on any floor while the
+// light ones let the floor show; the bands and the rim also mark the cone by
+// shape, not by hue alone. u runs across the fan, v from the eye (0) to the
+// rays' ends (1).
+TexturePtr MakeViewCone(int) {
+    const int w = 64, h = 32;
+    auto tex = std::make_shared<Texture2D>(w, h, Color::white(), "ViewCone");
+    tex->repeat = false;
+    tex->mipmaps = false;
+    for (int y = 0; y < h; ++y) {
+        const float v = 1.0f - (static_cast<float>(y) + 0.5f) / h; // rows run from the top
+        for (int x = 0; x < w; ++x) {
+            const bool dense = (x / 4) % 2 == 0;
+            float alpha = (dense ? 0.72f : 0.46f) + 0.12f * v;
+            if (v > 0.88f) {
+                alpha = 0.96f;
+            } else if (v > 0.83f) {
+                alpha = 0.3f; // a thin gap sets the rim off from the fill
+            }
+            tex->SetPixel(x, y, {1, 1, 1, alpha});
+        }
+    }
+    tex->Apply();
+    return tex;
+}
+
 TexturePtr MakeCurrency(int which) {
     auto tex = std::make_shared<Texture2D>(128, 128, Color::clear(), which == 0 ? "GoldIcon" : "KeyIcon");
     Canvas2D c(*tex);
@@ -219,6 +248,10 @@ TexturePtr Art::FootprintTexture() {
 TexturePtr Art::SuspicionTexture(bool alerted) {
     static std::map<int, TexturePtr> c;
     return Once(c, alerted ? 1 : 0, MakeSuspicion);
+}
+TexturePtr Art::ViewConeTexture() {
+    static std::map<int, TexturePtr> c;
+    return Once(c, 0, MakeViewCone);
 }
 TexturePtr Art::LightShaftTexture() {
     static std::map<int, TexturePtr> c;

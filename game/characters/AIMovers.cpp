@@ -68,7 +68,7 @@ Vector3 AIPatroller::GetNextPosition() {
 }
 
 Vector3 AIPatroller::GetRandomPosition() const {
-    const MatchLevel* level = MatchContext::CurrentLevel();
+    const MatchLevel* level = MatchContext::CurrentMatchLevel();
     const float s = level ? level->MapSize() : 0.0f;
     const float r = engine::Random::Range(s, 2.0f * s);
     const Vector3 position = character->transform()->position();

@@ -41,7 +41,7 @@ ChaseTransition::ChaseTransition(CharacterBehaviour* start, AIChaser* end)
     : Transition(start, end), chaser(end) {}
 
 Character* ChaseTransition::FindTarget() const {
-    const MatchLevel* level = MatchContext::CurrentLevel();
+    const MatchLevel* level = MatchContext::CurrentMatchLevel();
     Character* self = Start()->GetCharacter();
     if (!level || !self) {
         return nullptr;
@@ -101,7 +101,7 @@ PanicTransition::PanicTransition(CharacterBehaviour* start, AIPanic* end)
     : Transition(start, end), panic(end) {}
 
 bool PanicTransition::IsConditionFullfilled() {
-    const MatchLevel* level = MatchContext::CurrentLevel();
+    const MatchLevel* level = MatchContext::CurrentMatchLevel();
     Character* self = Start()->GetCharacter();
     if (!level || !self) {
         return false;
@@ -121,7 +121,7 @@ PanicManyTransition::PanicManyTransition(CharacterBehaviour* start, AIPanic* end
     : Transition(start, end), panic(end), rolesToPanic(std::move(rolesToPanic)) {}
 
 bool PanicManyTransition::IsConditionFullfilled() {
-    const MatchLevel* level = MatchContext::CurrentLevel();
+    const MatchLevel* level = MatchContext::CurrentMatchLevel();
     Character* self = Start()->GetCharacter();
     if (!level || !self) {
         return false;

@@ -14,6 +14,7 @@
 #include "game/data/Profile.h"
 #include "game/flow/Constants.h"
 #include "game/flow/GameManager.h" // its static level-end event only: characters link nothing of the flow
+#include "game/services/Analytics.h"
 #include "game/services/SoundManager.h"
 
 #include <cmath>
@@ -112,6 +113,10 @@ const CharacterProperty& Character::GetCharacterProperty() {
 void Character::Renew(bool isResetCollector) {
     Build();
     caughtBy = nullptr;
+    caughtByRay = -1;
+    if (fieldOfView) {
+        fieldOfView->Highlight().Hide();
+    }
     if (characterController) {
         characterController->SetEnabled(true);
     }
@@ -159,7 +164,9 @@ void Character::Kill(Character* target) {
     if (aliveAnimator) {
         aliveAnimator->SetTrigger("Attack");
     }
+    SoundManager::Instance()->PlaySoundBite(transform()->position());
     target->caughtBy = this;
+    target->caughtByRay = fieldOfView ? fieldOfView->CurrentRay() : -1;
     target->Die();
 }
 
@@ -190,6 +197,9 @@ void Character::InstantUseResource(CollectibleType type, float amount) {
     const int n = static_cast<int>(std::nearbyint(amount));
     if (type == CollectibleType::Key) {
         profile->AddKey(n, "Collectible");
+        const int level = MatchContext::CurrentLevel();
+        Analytics::LogLevelCollectKeyTheFirst(level);
+        Analytics::LogLevelCollectKeyTheSecond(level);
     } else if (type == CollectibleType::Gold) {
         profile->AddGold(n, "Collectible");
     }
@@ -325,6 +335,9 @@ void Character::SpawnSmoke(engine::Vector3 at) {
 }
 
 void Character::Update() {
+    if (fieldOfView) {
+        fieldOfView->Highlight().Refresh();
+    }
     const float now = engine::Time::time();
     for (int i = 0; i < SmokePuffCount; ++i) {
         if (!smokeShowing[i]) {
@@ -356,9 +369,15 @@ void Character::OnDisable() {
         }
     }
     smokeShowing.fill(false);
+    if (fieldOfView) {
+        fieldOfView->Highlight().Hide();
+    }
 }
 
 void Character::OnDestroy() {
+    if (fieldOfView) {
+        fieldOfView->Highlight().Release();
+    }
     for (engine::Ref<engine::GameObject>& puff : smokePuffs) {
         if (puff) {
             engine::Object::Destroy(puff.get());

@@ -120,8 +120,10 @@ public:
     engine::Ref<SuspiciousIndicator> suspiciousIndicator;
     /// Game time of the last kill.
     double lastAttackTime = NeverAttacked;
-    /// Who caught this character (none when it died some other way or lives).
+    /// Who caught this character (none when it died some other way or lives),
+    /// and the ray of its cone that did (-1: none).
     engine::Ref<Character> caughtBy;
+    int caughtByRay = -1;
     /// Acts taken while alive.
     int roleActionCount = 0;
 

@@ -12,6 +12,7 @@
 #include "game/characters/AITransitions.h"
 #include "game/characters/Character.h"
 #include "game/flow/Constants.h"
+#include "game/services/SoundManager.h"
 
 #include <limits>
 #include <stdexcept>
@@ -82,8 +83,13 @@ Vector3 ManualMover::GetNextPosition() {
     const float h = joystick ? joystick->Horizontal() : 0.0f;
     const float v = joystick ? joystick->Vertical() : 0.0f;
     if (h == 0.0f && v == 0.0f) {
+        // Stopping a silent loop does nothing; asked only when it plays.
+        if (SoundManager* sound = SoundManager::Instance(); sound->isPlayFootStep) {
+            sound->StopFootStep();
+        }
         return Vector3::zero();
     }
+    SoundManager::Instance()->PlayFootStep();
     return Vector3{h, 0.0f, v}.normalized() * character->Speed();
 }
 

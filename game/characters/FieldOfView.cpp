@@ -63,23 +63,46 @@ void FieldOfView::DrawFieldOfView() {
     engine::Physics::RaycastFan(holder->position(), std::span<const Vector3>(directions.data(), n + 1),
                                 std::span<engine::RaycastHit>(hits.data(), n + 1), d);
     vertexBuffer[0] = Vector3::zero();
+    Character* caughtPlayer = nullptr;
+    int catchRay = -1;
     for (int k = 0; k <= n; ++k) {
         if (hits[k].collider) {
             vertexBuffer[k + 1] = holder->InverseTransformPoint(hits[k].point);
+            currentRay = k;
             TryKillObject(hits[k]);
+            currentRay = -1;
+            if (!caughtPlayer) {
+                Character* target =
+                    hits[k].gameObject() ? hits[k].gameObject()->GetComponent<Character>() : nullptr;
+                if (target && target->IsPlayer() && !target->IsAlive() &&
+                    target->caughtBy.get() == character && target->caughtByRay == k) {
+                    caughtPlayer = target;
+                    catchRay = k;
+                }
+            }
         }
     }
     fanMesh->SetVertices(vertexBuffer.data(), n + 2);
-    fanMesh->SetUVs(uvBuffer.data(), n + 2);
-    // The fan's triangles depend only on the ray count: set again only when it changes.
+    // The fan's triangles and uvs depend only on the ray count: set again only when it changes.
     if (n != triangleRayCount) {
+        uvBuffer[0] = {0.5f, 0.0f};
+        for (int k = 0; k <= n; ++k) {
+            uvBuffer[k + 1] = {static_cast<float>(k) / static_cast<float>(n), 1.0f};
+        }
         for (int t = 0; t < n; ++t) {
             triangleBuffer[3 * t] = 0;
             triangleBuffer[3 * t + 1] = t + 1;
             triangleBuffer[3 * t + 2] = t + 2;
         }
+        fanMesh->SetUVs(uvBuffer.data(), n + 2);
         fanMesh->SetTriangles(triangleBuffer.data(), 3 * n);
         triangleRayCount = n;
+    }
+    if (caughtPlayer) {
+        // The whole fan is known only now: the rays after the catching one were cut by walls too.
+        catchHighlight.Show(*holder, std::span<const Vector3>(vertexBuffer.data(), n + 2),
+                            std::span<const engine::Vector2>(uvBuffer.data(), n + 2),
+                            std::span<const int>(triangleBuffer.data(), 3 * n), catchRay, caughtPlayer);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
+#include "game/characters/CatchHighlight.h"
 #include "game/characters/CharacterProperty.h"
 
 #include <vector>
@@ -25,7 +26,8 @@ public:
     FieldOfView(const FieldOfViewParameter& parameter, Character* character, engine::MeshFilter* meshFilter);
 
     /// Shows the cone, casts its rays, rebuilds the mesh and kills every Hider
-    /// a ray touches first.
+    /// a ray touches first. A cast that catches the player leaves the catch
+    /// highlighted (see CatchHighlight).
     void DrawFieldOfView();
     void TryKillObject(const engine::RaycastHit& hit);
     /// Hides the cone.
@@ -36,6 +38,13 @@ public:
     float ViewDistance() const;
     int RayCount() const;
     int ObstacleLayer() const;
+
+    /// The ray being tested while the fan is cast (its index from the fan's
+    /// left edge), -1 otherwise: a kill made now was made by that ray.
+    int CurrentRay() const { return currentRay; }
+    /// The frozen cone and ray of the cast that caught the player.
+    CatchHighlight& Highlight() { return catchHighlight; }
+    const CatchHighlight& Highlight() const { return catchHighlight; }
 
     const engine::MeshPtr& mesh() const { return fanMesh; }
     const std::vector<engine::Vector3>& vertices() const { return vertexBuffer; }
@@ -51,6 +60,8 @@ private:
     std::vector<engine::Vector3> directions;
     std::vector<engine::RaycastHit> hits;
     int rayCountAtCreation;
-    int triangleRayCount = -1; ///< ray count of the triangles the mesh holds
+    int triangleRayCount = -1; ///< ray count of the triangles and uvs the mesh holds
+    int currentRay = -1;
     float rayStep;
+    CatchHighlight catchHighlight;
 };

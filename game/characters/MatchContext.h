@@ -1,9 +1,9 @@
 #pragma once
 // What a character reads of the match it plays in: the player's profile (for
-// picked-up gold and keys), the game mode (for who won at the level's end)
-// and the level in play (for whom computer characters hear). The game flow
-// fills it in for its world when its manager wakes, so characters need not
-// know the game manager.
+// picked-up gold and keys), the game mode (for who won at the level's end),
+// the level number (for the key's analytics) and the level in play (for whom
+// computer characters hear). The game flow fills it in for its world when its
+// manager wakes, so characters need not know the game manager.
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector.h"
@@ -34,7 +34,8 @@ public:
 struct MatchContext {
     std::function<Profile*()> profile;
     std::function<GameMode()> mode;
-    std::function<MatchLevel*()> level;
+    std::function<int()> level;
+    std::function<MatchLevel*()> levelInPlay;
 
     /// The current world's context; none outside a world or before the flow set it.
     static const MatchContext* Find() {
@@ -48,9 +49,13 @@ struct MatchContext {
         const MatchContext* c = Find();
         return c && c->mode ? c->mode() : GameMode::NONE;
     }
-    /// The level in play; none between levels or outside a game.
-    static MatchLevel* CurrentLevel() {
+    static int CurrentLevel() {
         const MatchContext* c = Find();
-        return c && c->level ? c->level() : nullptr;
+        return c && c->level ? c->level() : 0;
+    }
+    /// The level in play; none between levels or outside a game.
+    static MatchLevel* CurrentMatchLevel() {
+        const MatchContext* c = Find();
+        return c && c->levelInPlay ? c->levelInPlay() : nullptr;
     }
 };

@@ -28,6 +28,10 @@ Collectible* CollectibleContainer::SpawnCollectible(const CollectibleParameter& 
         if (!world.HasTemplate(path)) {
             continue;
         }
+        if (auto known = templateParameters.find(path);
+            known != templateParameters.end() && !(known->second == parameter)) {
+            continue;
+        }
         engine::GameObject* g = world.Instantiate(path, home);
         Collectible* c = g ? g->GetComponent<Collectible>() : nullptr;
         if (!c) {
@@ -37,6 +41,7 @@ Collectible* CollectibleContainer::SpawnCollectible(const CollectibleParameter& 
             continue;
         }
         g->SetActive(false);
+        templateParameters.insert_or_assign(path, c->Parameter());
         if (c->Parameter() == parameter) {
             return c;
         }

@@ -2,7 +2,9 @@
 // Idle pickups by pickup parameter, handed out again so levels never destroy
 // them. Parameters compare by value, so equal kinds share one stack. New
 // pickups are made from the first of the game manager's pickup templates
-// whose parameter equals the one asked for, in the pool's home scene.
+// whose parameter equals the one asked for, in the pool's home scene. A
+// template's parameter is learnt from its first copy (kept idle for its own
+// kind), so later searches make no copies of other kinds.
 #include "engine/core/Object.h"
 #include "game/collectibles/Collectible.h"
 #include "game/collectibles/CollectibleParameter.h"
@@ -39,4 +41,6 @@ private:
     engine::Transform* home;
     std::unordered_map<CollectibleParameter, std::vector<engine::Ref<Collectible>>, CollectibleParameterHash>
         availableCollectible;
+    /// The parameter of each template path a copy was made from.
+    std::unordered_map<std::string, CollectibleParameter> templateParameters;
 };

@@ -47,7 +47,11 @@ void GameManager::Awake() {
         const GameManager* gm = self.get();
         return gm ? gm->CurrentGameMode : GameMode::NONE;
     };
-    match.level = [self]() -> MatchLevel* {
+    match.level = [self] {
+        const GameManager* gm = self.get();
+        return gm ? gm->CurrentLevel : 0;
+    };
+    match.levelInPlay = [self]() -> MatchLevel* {
         const GameManager* gm = self.get();
         return gm ? gm->CurrentLevelManager() : nullptr;
     };

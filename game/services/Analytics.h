@@ -11,6 +11,8 @@
 class Analytics {
 public:
     static void LogTapToPlay() { Record("LogTapToPlay"); }
+    /// The player's footstep loop started (the joystick moved the player).
+    static void LogFirstLogJoystick() { Record("LogFirstLogJoystick"); }
     static void LogCollectCoinLevel1(int value) { Record("LogCollectCoinLevel1 " + std::to_string(value)); }
     static void LogEndGameWin(int lvl, GameMode gameMode) {
         Record("LogEndGameWin " + std::to_string(lvl) + Mode(gameMode));
@@ -20,6 +22,12 @@ public:
     }
     static void LogTimeWinLevel1(int value) { Record("LogTimeWinLevel1 " + std::to_string(value)); }
     static void LogTimeLoseLevel1(int value) { Record("LogTimeLoseLevel1 " + std::to_string(value)); }
+    static void LogLevelCollectKeyTheFirst(int level) {
+        Record("LogLevelCollectKeyTheFirst " + std::to_string(level));
+    }
+    static void LogLevelCollectKeyTheSecond(int level) {
+        Record("LogLevelCollectKeyTheSecond " + std::to_string(level));
+    }
 
     /// The current world's calls, oldest first.
     static std::vector<std::string>& Calls() { return engine::World::Current().Service<CallLog>().calls; }

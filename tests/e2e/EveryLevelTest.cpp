@@ -1,18 +1,64 @@
-// Plays every shipped level in both modes in-process, with a fixed seed, from
-// the lobby to a decided result: the level file's spawn points are populated,
-// the match ends by its own rules and nothing in the run logs an error.
+// Plays every shipped level in both modes, one after another in one run (as a
+// player going from level to level would), with a fixed seed, from the lobby
+// to a decided result: the level file's spawn points are populated, the match
+// ends by its own rules, nothing logs an error, and the pools stay bounded:
+// characters and pickups are reused between levels, never made again.
 #include "engine/core/Log.h"
 #include "engine/time/Random.h"
+#include "game/collectibles/Collectible.h"
 #include "game/content/LevelScenes.h"
 #include "game/data/DataLevel.h"
 #include "tests/game/flow/BootedGame.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 
-TEST(EveryLevel, PlaysToADecidedResultInBothModesWithoutAnError) {
+namespace {
+
+std::string Errors(const engine::LogCapture& log) {
+    std::string all;
+    for (const std::string& m : log.Messages(engine::LogLevel::Error)) {
+        all += m + "\n";
+    }
+    return all;
+}
+
+// Objects of a kind, by a key, counted over every object the world holds (pooled ones included).
+template <class T, class Key>
+std::map<Key, size_t> CountAll(Key (*key)(const T&)) {
+    std::map<Key, size_t> counts;
+    for (const T* object : engine::FindObjectsOfType<T>(true)) {
+        ++counts[key(*object)];
+    }
+    return counts;
+}
+
+int RoleKey(const Character& c) {
+    return static_cast<int>(c.GetRole());
+}
+// Pickups share a pool stack when their parameters are equal.
+size_t PickupKey(const Collectible& c) {
+    return CollectibleParameterHash{}(c.Parameter());
+}
+
+// The most any one match has needed of each key so far.
+template <class Key>
+void RaiseTo(std::map<Key, size_t>& most, const std::map<Key, size_t>& needed) {
+    for (const auto& [k, n] : needed) {
+        most[k] = std::max(most[k], n);
+    }
+}
+
+} // namespace
+
+TEST(EveryLevel, PlaysToADecidedResultInBothModesWithoutAnErrorAndThePoolsStayBounded) {
     const auto files = LevelScenes::ListLevelFiles(std::string(HS_CONTENT_DIR) + "/levels");
     ASSERT_FALSE(files.empty());
+    engine::LogCapture log;
+    BootedGame game({}, GameBootOptions{}); // the shipped level files
+    std::map<int, size_t> charactersNeeded;
+    std::map<size_t, size_t> pickupsNeeded;
     for (size_t i = 0; i < files.size(); ++i) {
         const auto data = LevelScenes::LoadLevelFile(files[i]);
         ASSERT_TRUE(data) << data.error().ToString();
@@ -23,14 +69,17 @@ TEST(EveryLevel, PlaysToADecidedResultInBothModesWithoutAnError) {
             }
             const bool hide = mode == GameMode::HIDE;
             SCOPED_TRACE(files[i] + (hide ? " hide" : " seek"));
-            engine::LogCapture log;
-            BootedGame game(
+            // The next level, or a retry of this one: wait for its new scene's lobby.
+            const LevelManager* before = game.gm().CurrentLevelManager();
+            const uint64_t previous = before ? before->GetInstanceID() : 0;
+            game.gm().LoadLevelScene(levelIndex);
+            game.StepUntil(
                 [&] {
-                    engine::PlayerPrefs::SetString("DataLevel", DataLevel(levelIndex, levelIndex).ToJson());
+                    const LevelManager* now = game.gm().CurrentLevelManager();
+                    return game.state() == GameState::LOBBY && now && now->GetInstanceID() != previous;
                 },
-                GameBootOptions{});
+                600);
             ASSERT_EQ(game.gm().CurrentLevel, levelIndex);
-            game.StepUntil([&] { return game.state() == GameState::LOBBY; }, 600);
             engine::Random::InitState(11);
             game.gm().StartCurrentLevel();
             game.gm().CurrentGameMode = mode;
@@ -38,23 +87,39 @@ TEST(EveryLevel, PlaysToADecidedResultInBothModesWithoutAnError) {
 
             LevelManager& level = game.level();
             ASSERT_NE(level.Player(), nullptr);
+            ASSERT_TRUE(level.Player()->IsAlive());
             EXPECT_EQ(level.Characters().size(), data->characterPositions.size());
             EXPECT_EQ(level.Hiders().size() + level.Seekers().size(), data->characterPositions.size());
             EXPECT_EQ(level.Seekers().size(), hide ? static_cast<size_t>(data->seekerAmount) : 1u);
             EXPECT_EQ(level.Collectibles().size(), data->collectiblePositions.size());
+
+            // What this match needs; the pools may hold no more than the most any match has needed.
+            std::map<int, size_t> characters;
+            std::map<size_t, size_t> pickups;
+            for (const auto& c : level.Characters()) {
+                ++characters[RoleKey(*c)];
+            }
+            for (const auto& p : level.Collectibles()) {
+                if (p) {
+                    ++pickups[PickupKey(*p)];
+                }
+            }
+            RaiseTo(charactersNeeded, characters);
+            RaiseTo(pickupsNeeded, pickups);
+            EXPECT_EQ(CountAll<Character>(&RoleKey), charactersNeeded)
+                << "characters made beyond the pool's need";
+            // A kind's template is learnt from one copy, kept for that kind: at most one beyond the need.
+            for (const auto& [key, n] : CountAll<Collectible>(&PickupKey)) {
+                EXPECT_LE(n, std::max<size_t>(pickupsNeeded[key], 1))
+                    << "pickups made beyond the pool's need";
+            }
 
             const float playTime = hide ? data->timeToPlayHiderMode : data->timeToPlaySeekerMode;
             const int frames = static_cast<int>((playTime + 5.0f) * 30.0f);
             game.StepUntil([&] { return game.state() == GameState::END_GAME; }, frames, 1.0f / 30.0f);
             EXPECT_NE(level.Result, LevelResult::NotDecided);
             EXPECT_STRNE(level.ResultReason, "");
-            EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << [&] {
-                std::string all;
-                for (const std::string& m : log.Messages(engine::LogLevel::Error)) {
-                    all += m + "\n";
-                }
-                return all;
-            }();
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << Errors(log);
         }
     }
 }

@@ -21,7 +21,7 @@ protected:
 
     AIScene() {
         BuildFloor({});
-        world.Service<MatchContext>().level = [this]() -> MatchLevel* { return this; };
+        world.Service<MatchContext>().levelInPlay = [this]() -> MatchLevel* { return this; };
     }
 
     /// The walkable floor with solid walls standing on it.

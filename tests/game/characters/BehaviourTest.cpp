@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "game/characters/VectorUlti.h"
+#include "game/services/SoundManager.h"
 
 using engine::Vector3;
 
@@ -102,6 +103,19 @@ TEST_F(BehaviourTest, ThePlayerRunsAtFullSpeedWhateverTheTiltAndTurnsTowardTheMo
         EXPECT_FALSE(player->CharacterAnimator()->GetBool("Run"));
         player->gameObject()->SetActive(false);
     }
+}
+
+TEST_F(BehaviourTest, TheFootstepLoopStartsOnceWhileThePlayerMovesAndStopsWhenItStands) {
+    Character* player = Make(Role::Hider | Role::Manual, 0, 0);
+    std::vector<std::string>& calls = SoundManager::Instance()->calls;
+    calls.clear();
+    for (float x : {1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f}) {
+        engine::Joystick::Get("Movement")->SetAxes(x, 0);
+        world.Step(0.02f);
+        player->DoRoleAction();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"PlayFootStep", "StopFootStep", "PlayFootStep"}));
+    engine::Joystick::Get("Movement")->SetAxes(0, 0);
 }
 
 TEST_F(BehaviourTest, APlayerWhoCannotMoveStaysPutAndAComputerCharacterHasNoJoystick) {

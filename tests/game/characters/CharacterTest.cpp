@@ -49,6 +49,16 @@ TEST_F(CharacterTest, ASeekerIsAttackingForOneAndAHalfSecondsAfterAKill) {
     }
 }
 
+TEST_F(CharacterTest, AKillBitesOnceAndADeadTargetIsNotBittenAgain) {
+    Character* seeker = Make(Role::Seeker, 0, 0);
+    Character* hider = Make(Role::Hider, 0, 2);
+    std::vector<std::string>& calls = SoundManager::Instance()->calls;
+    calls.clear();
+    seeker->Kill(hider);
+    seeker->Kill(hider);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlaySoundBite"), 1);
+}
+
 TEST_F(CharacterTest, DeathTurnsTheBodyIntoACorpseUntilRenewed) {
     Character* seeker = Make(Role::Seeker, 0, 0);
     Character* hider = Make(Role::Hider, 0, 20);

@@ -142,3 +142,47 @@ TEST(FieldOfViewParameterTest, RefusesAConeThatCannotBeDrawn) {
     EXPECT_THROW(FieldOfViewParameter(0, 90, 0, 50), std::invalid_argument);
     EXPECT_NO_THROW(FieldOfViewParameter(0, 0, 7, 1));
 }
+
+TEST_F(FieldOfViewTest, CatchingThePlayerLeavesTheConeAndTheTouchingRayHighlightedUntilThePlayerLivesAgain) {
+    Character* seeker = Make(Role::Seeker, 0, 0);
+    Character* hider = Make(Role::Hider, -1.2f, 2.5f); // a computer hider caught by an earlier ray
+    Character* player = Make(Role::Hider | Role::Manual, 1.5f, 3.0f);
+    Box({0, 1, 5.0f}, {20, 2, 0.2f}); // a wall cuts every ray at z = 4.9
+    FieldOfView* fov = seeker->GetFieldOfView();
+    seeker->DoRoleAction();
+    ASSERT_FALSE(player->IsAlive());
+    ASSERT_FALSE(hider->IsAlive());
+
+    const CatchHighlight& highlight = fov->Highlight();
+    ASSERT_TRUE(highlight.IsShown()) << "only the player's catch is highlighted";
+    EXPECT_EQ(highlight.Caught(), player);
+    EXPECT_EQ(highlight.Ray(), player->caughtByRay);
+    EXPECT_GE(hider->caughtByRay, 0);
+    // Rays count from the fan's left edge (+X side last): the player, right of centre, is past the middle.
+    EXPECT_GT(player->caughtByRay, 25);
+    // The frozen fan is the cast's whole fan, walls included, and the ray ends on the player's body.
+    ASSERT_EQ(highlight.ConeMesh()->vertexCount(), 52);
+    EXPECT_EQ(highlight.ConeMesh()->vertices(), fov->vertices());
+    EXPECT_LT(highlight.ConeMesh()->vertices()[1].z, 5.0f);
+    const Vector3 rayEnd = highlight.RayMesh()->vertices()[2] - highlight.RayMesh()->vertices()[0];
+    const Vector3 toPlayer = fov->transform()->InverseTransformPoint(player->transform()->position());
+    EXPECT_LT(std::abs(rayEnd.x * toPlayer.z - rayEnd.z * toPlayer.x) / toPlayer.magnitude(), 0.6f)
+        << "the drawn ray points at the player";
+
+    // The level's end hides the live cone, not the highlight; a new life for the player ends it.
+    seeker->OnLevelEnd(LevelResult::Lose, Role::Hider);
+    EXPECT_FALSE(fov->transform()->gameObject()->activeSelf());
+    EXPECT_TRUE(highlight.IsShown());
+    player->Renew(false);
+    world.Step(0.02f);
+    EXPECT_FALSE(highlight.IsShown());
+}
+
+TEST_F(FieldOfViewTest, ASeekerBackInThePoolDropsItsHighlight) {
+    Character* seeker = Make(Role::Seeker, 0, 0);
+    Make(Role::Hider | Role::Manual, 0, 3);
+    seeker->DoRoleAction();
+    ASSERT_TRUE(seeker->GetFieldOfView()->Highlight().IsShown());
+    seeker->gameObject()->SetActive(false);
+    EXPECT_FALSE(seeker->GetFieldOfView()->Highlight().IsShown());
+}

@@ -3,6 +3,7 @@
 // computer characters walk, and all stop when the level ends.
 #include "engine/core/Transform.h"
 #include "game/data/Profile.h"
+#include "game/services/Analytics.h"
 #include "game/services/SoundManager.h"
 #include "tests/game/flow/BootedGame.h"
 
@@ -53,9 +54,17 @@ TEST(InPlay, GoldAndKeysReachThePlayersProfileRoundedToEvenAndNothingElseDoes) {
     };
     for (const Case& c : cases) {
         const int gold = profile.GetGold(), keys = profile.GetKey();
+        Analytics::Calls().clear();
         c.who->InstantUseResource(c.type, c.amount);
         EXPECT_EQ(profile.GetGold() - gold, c.gold) << static_cast<int>(c.type) << " " << c.amount;
         EXPECT_EQ(profile.GetKey() - keys, c.keys) << static_cast<int>(c.type) << " " << c.amount;
+        // The player's key is reported with the level it was found on.
+        const std::string level = std::to_string(game.gm().CurrentLevel);
+        const std::vector<std::string> reported =
+            c.keys ? std::vector<std::string>{"LogLevelCollectKeyTheFirst " + level,
+                                              "LogLevelCollectKeyTheSecond " + level}
+                   : std::vector<std::string>{};
+        EXPECT_EQ(Analytics::Calls(), reported);
     }
 }
 

@@ -64,6 +64,14 @@ TEST(CollectibleContainer, EqualParametersShareAStackAndAMissingKindIsLoggedNotT
     // Reading the templates made a gold pickup on the way; it waits for its own kind.
     EXPECT_EQ(pool.IdleCount(FindCollectibleKind("Gold")->parameter), 1u);
 
+    // A second new speed pickup: the gold template is known by now and not copied again.
+    Collectible* b = pool.GetCollectible(speed, true);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b, a);
+    EXPECT_EQ(pool.IdleCount(FindCollectibleKind("Gold")->parameter), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<Collectible>(true).size(), 3u);
+    pool.ReturnCollectible(b);
+
     pool.ReturnCollectible(a);
     EXPECT_FALSE(a->gameObject()->activeSelf());
     EXPECT_EQ(pool.GetCollectible(speedCopy, false), a);
