@@ -334,3 +334,14 @@ TEST_F(AIMoverTest, InPlaySeekersPatrolAndHidersRunAwayUntilASeekerCatchesOne) {
     EXPECT_FALSE(hider->IsAlive());
     EXPECT_EQ(hider->caughtBy.get(), seeker);
 }
+
+TEST_F(AIMoverTest, AHiderNeverHeardIsStillCaughtWhenItStandsInTheCone) {
+    Character* seeker = Add(Role::Seeker, 0, 0, 10.0f); // facing +Z
+    Character* hider = Add(Role::Hider, 0, 4);
+    hider->collector.Grant({CollectibleType::ReduceDetectRange, 20.0f, -1.0f, -1});
+    world.Step(0.02f);
+    seeker->DoRoleAction();
+    EXPECT_TRUE(Is<AIPatroller>(seeker)); // not heard: no chase
+    EXPECT_FALSE(hider->IsAlive());       // but seen
+    EXPECT_EQ(hider->caughtBy.get(), seeker);
+}
