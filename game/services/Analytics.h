@@ -20,6 +20,12 @@ public:
     }
     static void LogTimeWinLevel1(int value) { Record("LogTimeWinLevel1 " + std::to_string(value)); }
     static void LogTimeLoseLevel1(int value) { Record("LogTimeLoseLevel1 " + std::to_string(value)); }
+    static void LogLevelCollectRainBowTheFirst(int lvl) {
+        Record("LogLevelCollectRainBowTheFirst " + std::to_string(lvl));
+    }
+    static void LogLevelCollectRainBowTheSecond(int lvl) {
+        Record("LogLevelCollectRainBowTheSecond " + std::to_string(lvl));
+    }
 
     /// The current world's calls, oldest first.
     static std::vector<std::string>& Calls() { return engine::World::Current().Service<CallLog>().calls; }
