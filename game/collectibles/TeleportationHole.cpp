@@ -133,10 +133,7 @@ void TeleportationHole::OpenLit() {
     if (now - previous <= LIT_OPEN_TIME) {
         return;
     }
-    if (engine::GameObject* shaft = lit.get()) {
-        engine::Tweens::Kill(shaft->transform());
-        engine::Tweens::DOScaleY(shaft->transform(), 1.0f, LIT_OPEN_TIME).SetEase(engine::Ease::OutExpo);
-    }
+    TweenLit(1.0f);
 }
 
 void TeleportationHole::CloseLit() {
@@ -144,8 +141,19 @@ void TeleportationHole::CloseLit() {
         return;
     }
     engine::GameObject* shaft = lit.get();
-    if (shaft && shaft->transform()->localScale().y == 1.0f) {
-        engine::Tweens::Kill(shaft->transform());
-        engine::Tweens::DOScaleY(shaft->transform(), 0.0f, LIT_OPEN_TIME).SetEase(engine::Ease::OutExpo);
+    const bool closing = litGoal == 0.0f && litTween.IsPlaying();
+    if (shaft && !closing && shaft->transform()->localScale().y == 1.0f) {
+        TweenLit(0.0f);
     }
+}
+
+void TeleportationHole::TweenLit(float scaleY) {
+    engine::GameObject* shaft = lit.get();
+    if (!shaft) {
+        return;
+    }
+    engine::Tweens::Kill(shaft->transform());
+    litGoal = scaleY;
+    litTween =
+        engine::Tweens::DOScaleY(shaft->transform(), scaleY, LIT_OPEN_TIME).SetEase(engine::Ease::OutExpo);
 }

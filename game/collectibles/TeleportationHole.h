@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/tween/Tween.h"
 
 #include <vector>
 
@@ -62,5 +63,12 @@ protected:
     void FixedUpdate() override;
 
 private:
+    void TweenLit(float scaleY);
+
     engine::Ref<LevelManager> level;
+    // The shaft's running tween and where it goes: a tween started in a
+    // physics step first moves in a later frame, so a closing shaft still
+    // reads fully open for a step or two and must not be restarted.
+    engine::TweenHandle litTween;
+    float litGoal = 0.0f;
 };
