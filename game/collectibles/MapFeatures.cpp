@@ -35,6 +35,7 @@ Collectible* RunningPickup(engine::GameObject* object) {
 
 engine::GameObject* BuildCollectEffect() {
     engine::GameObject* fx = Art::BuildSmokePuff();
+    fx->SetActive(false); // set up before its first enabling, which schedules its return
     fx->SetName("CollectFx");
     fx->transform()->SetLocalScale({0.9f, 0.5f, 0.9f});
     if (auto* r = fx->GetComponent<engine::MeshRenderer>()) {

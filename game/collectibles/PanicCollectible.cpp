@@ -25,6 +25,7 @@ namespace {
 // determined chaser catches it; it hears them a few steps away.
 constexpr float kBodySpeed = 5.5f;
 constexpr float kBodyHearingRadius = 4.5f;
+constexpr float kBodyHeight = 0.5f;
 
 // A navigation-agent behaviour of the pickup's body: the agent walks, the
 // behaviour steers it by its destination.
@@ -39,6 +40,7 @@ public:
         agent->SetRadius(1.0f);
         agent->SetHeight(3.0f);
         agent->SetObstacleAvoidanceType(engine::ObstacleAvoidanceType::None);
+        agent->baseOffset = kBodyHeight; // the pickup floats at the height the level places it
     }
     void Move() override {
         if (agent->isStopped) {
