@@ -5,31 +5,38 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/level/LevelProp.h"
+#include "engine/time/Time.h"
 #include "game/flow/LevelManager.h"
 
 #include <cmath>
 
-LevelManager* MapLevel::Find(const engine::Component& feature, engine::Ref<LevelManager>& cache) {
-    if (!cache) {
-        // The level's own manager, else (objects made outside a level scene) any.
-        if (engine::Scene* scene = feature.gameObject()->scene()) {
-            for (engine::GameObject* root : scene->GetRootGameObjects()) {
-                if (auto* level = root->GetComponent<LevelManager>()) {
-                    cache = level;
-                    break;
-                }
+LevelManager* MapLevel::Find(const engine::Component& feature, LevelLink& link) {
+    if (LevelManager* level = link.level.get()) {
+        return level;
+    }
+    const float now = engine::Time::time();
+    if (now < link.retryAt) {
+        return nullptr;
+    }
+    // The level's own manager, else (objects made outside a level scene) any.
+    if (engine::Scene* scene = feature.gameObject()->scene()) {
+        for (engine::GameObject* root : scene->GetRootGameObjects()) {
+            if (auto* level = root->GetComponent<LevelManager>()) {
+                link.level = level;
+                return level;
             }
         }
-        if (!cache) {
-            cache = engine::FindObjectOfType<LevelManager>();
-        }
     }
-    return cache.get();
+    link.level = engine::FindObjectOfType<LevelManager>();
+    if (!link.level) {
+        link.retryAt = now + 1.0f;
+    }
+    return link.level.get();
 }
 
 const std::vector<engine::Ref<Character>>* MapLevel::Characters(const engine::Component& feature,
-                                                                engine::Ref<LevelManager>& cache) {
-    const LevelManager* level = Find(feature, cache);
+                                                                LevelLink& link) {
+    const LevelManager* level = Find(feature, link);
     return level ? &level->Characters() : nullptr;
 }
 

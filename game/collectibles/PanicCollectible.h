@@ -12,6 +12,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/characters/Character.h"
 #include "game/collectibles/Collectible.h"
+#include "game/collectibles/MapLevel.h"
 
 #include <memory>
 #include <vector>
@@ -56,5 +57,5 @@ private:
 
     std::shared_ptr<Graph> graph;
     MoveBehaviour* activeMoveBehaviour = nullptr;
-    engine::Ref<LevelManager> level;
+    LevelLink level;
 };

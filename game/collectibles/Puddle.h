@@ -13,6 +13,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/collectibles/MapLevel.h"
 
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ protected:
     void FixedUpdate() override;
 
 private:
-    engine::Ref<LevelManager> level;
+    LevelLink level;
 };
 
 /// The footprint trail of one character, on the character's object, and the

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Tween.h"
+#include "game/collectibles/MapLevel.h"
 
 #include <vector>
 
@@ -65,7 +66,7 @@ protected:
 private:
     void TweenLit(float scaleY);
 
-    engine::Ref<LevelManager> level;
+    LevelLink level;
     // The shaft's running tween and where it goes: a tween started in a
     // physics step first moves in a later frame, so a closing shaft still
     // reads fully open for a step or two and must not be restarted.
