@@ -291,15 +291,19 @@ void LevelScenes::BuildObjects(engine::Scene& scene, const LevelData& level) {
         // The shaft grows from the floor: "Lit" sits on the floor and its
         // vertical scale (0 closed, 1 open) stretches the shaft above it.
         GameObject* lit = LevelBuilder::CreateMarker("Lit", h.center, m->transform());
-        // The shaft's streaks scroll upwards in its own material.
-        GameObject* shaft = Art::BuildLightShaft(h.shaftHeight, lit->transform());
-        shaft->SetName("Shaft");
-        shaft->transform()->SetPosition(h.center);
-        shaft->transform()->SetLocalScale({h.size * 0.9f, 1, h.size * 0.9f});
-        if (engine::Transform* tube = shaft->transform()->Find("Tube")) {
+        GameObject* shaft = LevelBuilder::CreateMarker(
+            "Shaft", h.center + Vector3(0, h.shaftHeight * 0.5f, 0), lit->transform());
+        AddProp(shaft, engine::PropShape::Cylinder, {h.size * 0.9f, h.shaftHeight, h.size * 0.9f},
+                h.shaftColor, "lightshaft", true);
+        // Inside it, streaks of light rise: their texture scrolls in their own material.
+        GameObject* streaks = Art::BuildLightShaft(h.shaftHeight, lit->transform());
+        streaks->SetName("Streaks");
+        streaks->transform()->SetPosition(h.center);
+        streaks->transform()->SetLocalScale({h.size * 0.7f, 1, h.size * 0.7f});
+        if (engine::Transform* tube = streaks->transform()->Find("Tube")) {
             if (auto* r = tube->gameObject()->GetComponent<engine::MeshRenderer>()) {
                 if (engine::Material* material = r->InstanceMaterial(0)) {
-                    material->color = h.shaftColor;
+                    material->color = {h.shaftColor.r, h.shaftColor.g, h.shaftColor.b, h.shaftColor.a * 0.8f};
                 }
             }
             tube->gameObject()->AddComponent<AutoScrollUV>()->scrollSpeed = {0, -0.6f};

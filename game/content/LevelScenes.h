@@ -13,7 +13,7 @@
 // ("Pickup_<i>", tag = kind name), "Puddles" ("Puddle_<i>" with its wet-area
 // LevelProp and its Puddle) and "Holes" ("Hole_<mark>" with its
 // TeleportationHole, paired as the file says, and children "Vent", "Lit" (the
-// light shaft, vertical scale 0 = closed; its streaks scroll), "Center" and
+// light shaft "Shaft" and its scrolling "Streaks", vertical scale 0 = closed), "Center" and
 // "Landing").
 #include "game/content/LevelData.h"
 
