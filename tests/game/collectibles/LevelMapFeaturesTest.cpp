@@ -1,9 +1,13 @@
 // The level build puts the map features on the puddles and vents of a level
 // file: the legend's timings on each puddle, each vent paired as the file
-// says, so a character walked onto one comes out at its partner.
+// says, so a character walked onto one comes out at its partner; and its
+// pickups spin and leave a pooled sparkle where they are taken.
 #include "MapFixture.h"
+#include "game/collectibles/CollectibleKinds.h"
+#include "game/collectibles/SceneEffects.h"
 #include "game/content/LevelData.h"
 #include "game/content/LevelScenes.h"
+#include "game/flow/SimplePool.h"
 #include "tests/game/content/LevelFixtures.h"
 
 using engine::GameObject;
@@ -56,4 +60,22 @@ TEST_F(LevelMapFeaturesTest, VentsArePairedAsTheFileSaysAndCarryToThePartnersLan
     EXPECT_FLOAT_EQ(c->transform()->position().x, landing.x);
     EXPECT_FLOAT_EQ(c->transform()->position().z, landing.z);
     EXPECT_FLOAT_EQ(c->transform()->position().y, 0.5f);
+}
+
+TEST_F(LevelMapFeaturesTest, PickupsSpinAndLeaveASparkleThatGoesBackToThePool) {
+    Character* taker = Make(Role::Seeker, 0, 0);
+    for (const char* kind : {"Gold", "Panic"}) {
+        Collectible* pickup = BuildCollectible(kind);
+        ASSERT_NE(pickup, nullptr) << kind;
+        EXPECT_NE(pickup->model->GetComponent<Spinner>(), nullptr) << kind;
+        pickup->transform()->SetPosition({3, 0.5f, 4});
+        pickup->GetCollected(&taker->collector);
+        EXPECT_EQ(SimplePool::GetStackCount(MapFeatures::CollectEffectTemplate), 0) << kind;
+        GameObject* sparkle = world.Find("CollectFx");
+        ASSERT_NE(sparkle, nullptr) << kind;
+        EXPECT_EQ(sparkle->transform()->position(), Vector3(3, 0.5f, 4));
+        Run(MapFeatures::CollectEffectTime + 0.05f);
+        EXPECT_FALSE(sparkle->activeSelf()) << kind;
+        EXPECT_EQ(SimplePool::GetStackCount(MapFeatures::CollectEffectTemplate), 1) << kind;
+    }
 }
