@@ -105,3 +105,23 @@ TEST_F(TeleportationHoleTest, AShaftStaysOpenWhileSomeoneStandsOnIt) {
     Run(1.2f);
     EXPECT_FLOAT_EQ(Shaft(lone), 0.0f);
 }
+
+TEST_F(TeleportationHoleTest, AWalkingAgentStopsForTheTripAndWalksOnFromTheLanding) {
+    Floor(40);
+    Character* c = Make(Role::Seeker, -8, 0);
+    engine::NavMeshAgent* agent = c->GetNavMeshAgent();
+    c->SetPosition({-8, 0.5f, 0});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    Frames(1);
+    EXPECT_TRUE(agent->isStopped);
+    EXPECT_FALSE(agent->updatePosition); // the tweens move the character, not the agent
+    Run(1.3f);
+    EXPECT_FALSE(agent->isStopped);
+    EXPECT_TRUE(agent->updatePosition);
+    const Vector3 on = agent->nextPosition();
+    EXPECT_NEAR(on.x, 8.0f, 0.05f);
+    EXPECT_NEAR(on.z, 3.0f, 0.05f);
+    ASSERT_TRUE(agent->SetDestination({8, 0, 10}));
+    Run(0.5f);
+    EXPECT_GT(c->transform()->position().z, 3.5f); // it walks on from where it landed
+}
