@@ -55,8 +55,8 @@ FootprintTrail* FootprintTrail::Of(Character* character) {
     return trail;
 }
 
-void FootprintTrail::Restart(const Puddle& puddle) {
-    source = const_cast<Puddle*>(&puddle);
+void FootprintTrail::Restart(Puddle& puddle) {
+    source = &puddle;
     eulerAngles = puddle.footprintEulerAngles;
     y = puddle.transform()->position().y;
     affectTime = puddle.affectTime;

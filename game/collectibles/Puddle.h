@@ -67,7 +67,7 @@ public:
     static FootprintTrail* Of(Character* character);
 
     /// Stops the running trail and starts one from `puddle`.
-    void Restart(const Puddle& puddle);
+    void Restart(Puddle& puddle);
     /// Prints footprints (the trail has not run its time out).
     bool IsPrinting() const { return printing; }
     /// The puddle the trail started from.
