@@ -61,22 +61,27 @@ class Wander : public FlightMover {
 public:
     using FlightMover::FlightMover;
     Vector3 GetNextPosition() override {
-        if (Remaining() < 0.5f) {
-            agent->SetDestination(RandomPosition());
+        Vector3 to;
+        if (Remaining() < 0.5f && RandomPosition(to)) {
+            agent->SetDestination(to);
         }
         return agent->nextPosition();
     }
 
 private:
-    // A point a map's size or two away, in any direction, pulled onto the mesh.
-    Vector3 RandomPosition() {
+    // A point a map's size or two away, in any direction, pulled onto the
+    // mesh; none when no mesh lies that near (it tries again next step).
+    bool RandomPosition(Vector3& out) {
         const LevelManager* level = owner->Level();
         const float s = level ? level->MapSize() : 10.0f;
         const float r = engine::Random::Range(s, 2.0f * s);
         const Vector3 target = character->transform()->position() + engine::Random::insideUnitSphere() * r;
         engine::NavMeshHit hit;
-        engine::NavMesh::SamplePosition(target, &hit, r);
-        return hit.position;
+        if (!engine::NavMesh::SamplePosition(target, &hit, r)) {
+            return false;
+        }
+        out = hit.position;
+        return true;
     }
 };
 
@@ -94,9 +99,11 @@ public:
         const Vector3 dir = DirectionRun(p, from->transform()->position());
         if (!(dir == Vector3::zero())) {
             engine::NavMeshHit hit;
-            engine::NavMesh::SamplePosition(p + dir * PanicCollectible::FleeDistance, &hit,
-                                            PanicCollectible::FleeDistance);
-            agent->SetDestination(hit.position);
+            // The probe found the way clear, so the mesh is there.
+            if (engine::NavMesh::SamplePosition(p + dir * PanicCollectible::FleeDistance, &hit,
+                                                PanicCollectible::FleeDistance)) {
+                agent->SetDestination(hit.position);
+            }
             chaser = nullptr; // one flight, one destination
             return agent->nextPosition();
         }
