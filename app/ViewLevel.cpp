@@ -37,8 +37,10 @@
 #include "game/characters/Character.h"
 #include "game/collectibles/CollectibleKinds.h"
 #include "game/collectibles/NearestCollectible.h"
+#include "game/collectibles/SceneEffects.h"
 #include "game/content/LevelScenes.h"
 #include "game/flow/CameraController.h"
+#include "game/flow/LevelManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,21 +199,6 @@ private:
     float downFor = 0.0f;
 };
 
-// Scrolls a material's texture (the vent light shafts, the puddles' shine).
-class ScrollUV : public Component {
-public:
-    Vector2 speed{0, 0.4f};
-
-protected:
-    void Update() override {
-        if (auto* r = GetComponent<MeshRenderer>()) {
-            if (Material* m = r->InstanceMaterial(0)) {
-                m->mainTextureOffset += speed * Time::deltaTime();
-            }
-        }
-    }
-};
-
 GameObject* Prop(const std::string& name, PropShape shape, Vector3 pos, Vector3 size, Color color,
                  const std::string& style, float yaw = 0.0f, bool blocks = true) {
     GameObject* g = GameObject::Create(name);
@@ -268,7 +255,7 @@ void BuildYard(int level) {
         shaft->transform()->SetPosition(at);
         shaft->transform()->SetLocalScale({1.2f, 1, 1.2f});
         shaft = shaft->transform()->GetChild(0)->gameObject();
-        shaft->AddComponent<ScrollUV>()->speed = {0.25f, 0};
+        shaft->AddComponent<AutoScrollUV>()->scrollSpeed = {0.25f, 0};
     }
 }
 
@@ -576,6 +563,11 @@ int RunViewLevel(int level, const ViewOptions& options) {
         }
         BuildShowcase(centre, spots.useLevel ? Vector3{-3.0f, 0.5f, -7.5f} : Vector3{-6.0f, 0.5f, -9.0f},
                       spots, *director);
+        // The level's puddles and vents act on the characters of its level manager.
+        if (LevelManager* levelManager = FindObjectOfType<LevelManager>()) {
+            levelManager->AddCharacter(director->player.get());
+            levelManager->AddCharacter(director->seeker.get());
+        }
         // The game's camera, in its in-game view behind the player.
         GameObject* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
@@ -605,7 +597,9 @@ int RunViewLevel(int level, const ViewOptions& options) {
             return 2;
         }
         LevelScenes::RegisterAll(world);
-        LevelScenes::SetLevelBuiltHandler([dress](Scene&, const LevelData& data) {
+        LevelScenes::SetLevelBuiltHandler([dress](Scene& scene, const LevelData& data) {
+            // A level manager with no game: it holds the viewer's characters for the map's features.
+            GameObject::Create("LevelManager", &scene)->AddComponent<LevelManager>();
             // The play area: the floor tiles' extent.
             SpotFinder spots;
             spots.useLevel = true;

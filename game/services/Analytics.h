@@ -28,6 +28,12 @@ public:
     static void LogLevelCollectKeyTheSecond(int level) {
         Record("LogLevelCollectKeyTheSecond " + std::to_string(level));
     }
+    static void LogLevelCollectRainBowTheFirst(int lvl) {
+        Record("LogLevelCollectRainBowTheFirst " + std::to_string(lvl));
+    }
+    static void LogLevelCollectRainBowTheSecond(int lvl) {
+        Record("LogLevelCollectRainBowTheSecond " + std::to_string(lvl));
+    }
 
     /// The current world's calls, oldest first.
     static std::vector<std::string>& Calls() { return engine::World::Current().Service<CallLog>().calls; }
