@@ -150,7 +150,7 @@ void MoverFSM::Move() {
         return;
     }
     current = current->GetNextBehaviour();
-    if (auto* movable = dynamic_cast<IMovable*>(current)) {
+    if (IMovable* movable = current->AsMovable()) {
         movable->Move();
     } else {
         current->Update();

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Character;
+class IMovable;
 class Transition;
 
 namespace engine {
@@ -19,6 +20,8 @@ public:
     explicit CharacterBehaviour(Character* character) : character(character) {}
     virtual ~CharacterBehaviour() = default;
     virtual void Update() = 0;
+    /// This behaviour as a mover, or none (a cheap stand-in for a cross-cast, run every step).
+    virtual IMovable* AsMovable() { return nullptr; }
 
     /// End of the first fulfilled transition in list order (later conditions
     /// are not evaluated), or this behaviour when none is.
@@ -61,6 +64,7 @@ public:
 
     explicit MoveBehaviour(Character* character);
     void Update() override {}
+    IMovable* AsMovable() override { return this; }
     virtual engine::Vector3 GetNextPosition() = 0;
     /// One step: the player moves the capsule by the proposal as a velocity;
     /// others only steer. Plays "Run" and puffs smoke at intervals.
