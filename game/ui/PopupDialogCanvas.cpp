@@ -1,0 +1,32 @@
+#include "game/ui/PopupDialogCanvas.h"
+
+#include "engine/core/GameObject.h"
+
+void PopupDialogCanvas::OnAwake() {
+    Init();
+    if (!shown) {
+        Hide();
+    }
+}
+
+void PopupDialogCanvas::Start() {
+    if (btnClose) {
+        btnClose->onClick.Subscribe(this, [this] { Hide(); });
+    }
+}
+
+void PopupDialogCanvas::Show(const std::string& txt) {
+    shown = true;
+    if (text) {
+        text->text = txt;
+    }
+    gameObject()->SetActive(true);
+}
+
+void PopupDialogCanvas::Hide() {
+    if (!gameObject()) {
+        return;
+    }
+    gameObject()->SetActive(false);
+    shown = false;
+}
