@@ -8,6 +8,7 @@
 #include "game/flow/LevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 void UiRemainTimeToPlay::ActiveUI(bool isActive) {
     gameObject()->SetActive(isActive);
@@ -22,7 +23,11 @@ void UiRemainTimeToPlay::SetLayout(float time) {
     const LevelManager* level = gm ? gm->CurrentLevelManager() : nullptr;
     const float full = level ? level->TimeToPlay() : 0.0f;
     if (imgTimeRunner) {
-        imgTimeRunner->fillAmount = full > 0.0f ? 1.0f - timeRemain / full : 1.0f;
+        // In steps finer than a pixel of the bar, so the UI's mesh is rebuilt
+        // when the bar visibly grows, not every frame.
+        constexpr float kFillSteps = 512.0f;
+        const float fill = full > 0.0f ? std::clamp(1.0f - timeRemain / full, 0.0f, 1.0f) : 1.0f;
+        imgTimeRunner->fillAmount = std::round(fill * kFillSteps) / kFillSteps;
     }
     // Nearest whole second, halves to the even one; the text changes only with it.
     const int seconds = engine::Mathf::RoundToInt(timeRemain);

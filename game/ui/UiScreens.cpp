@@ -86,10 +86,10 @@ UIKillCounterItem* MakeTallyItem(Transform* parent) {
 void BuildCountdown(UiTimeCountdown* countdown) {
     Transform* t = countdown->transform();
     countdown->txtTitle =
-        ui::Label("TxtTitle", t, {kCentre, kCentre, {0, 470}, {900, 120}}, UiTimeCountdown::TitleSeek, 80);
+        ui::Label("TxtTitle", t, {kCentre, kCentre, {0, 380}, {900, 120}}, UiTimeCountdown::TitleSeek, 80);
     engine::Image* disc =
-        ui::Panel("Disc", t, {kCentre, kCentre, {0, 250}, {280, 280}}, kInk, ui::Shape::Round);
-    countdown->txtTime = ui::Label("TxtTime", disc->transform(), ui::Fill(), "3", 200, kGold);
+        ui::Panel("Disc", t, {kCentre, kCentre, {0, 200}, {240, 240}}, kInk, ui::Shape::Round);
+    countdown->txtTime = ui::Label("TxtTime", disc->transform(), ui::Fill(), "3", 170, kGold);
 }
 
 void BuildShowRole(UiShowRole* role) {

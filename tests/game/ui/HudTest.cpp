@@ -91,7 +91,9 @@ TEST(Hud, InPlayTheClockShowsTheTimeLeftAndTheTallyCrossesOutCaughtHidersFromThe
     ASSERT_TRUE(clock.gameObject()->activeSelf());
     const int left = engine::Mathf::RoundToInt(level.TimeRemainToPlay());
     EXPECT_EQ(clock.txtTime->text, Helper::FormatTime(left / 60, left % 60, false));
-    EXPECT_NEAR(clock.imgTimeRunner->fillAmount, 1.0f - level.TimeRemainToPlay() / level.TimeToPlay(), 1e-4f);
+    // Shown in steps of 1/512 of the bar.
+    EXPECT_NEAR(clock.imgTimeRunner->fillAmount, 1.0f - level.TimeRemainToPlay() / level.TimeToPlay(),
+                1.0f / 1024.0f);
     EXPECT_GT(clock.imgTimeRunner->fillAmount, 0.0f);
 
     const UIKillCounter& tally = *game.ui().UiKillCounter;
