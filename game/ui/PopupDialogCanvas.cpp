@@ -1,6 +1,7 @@
 #include "game/ui/PopupDialogCanvas.h"
 
 #include "engine/core/GameObject.h"
+#include "game/ui/UiSounds.h"
 
 void PopupDialogCanvas::OnAwake() {
     Init();
@@ -29,4 +30,5 @@ void PopupDialogCanvas::Hide() {
     }
     gameObject()->SetActive(false);
     shown = false;
+    ui_sounds::Button();
 }

@@ -6,6 +6,7 @@
 #include "game/data/Helper.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/UiSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,12 +47,12 @@ void UiRemainTimeToPlay::SetLayout(float time) {
 
 void UiRemainTimeToPlay::RunFxOverTime() {
     ++fxCount;
-    if (!txtTime) {
-        return;
+    if (txtTime) {
+        txtTime->color = engine::Color::red();
+        engine::Transform* t = txtTime->transform();
+        engine::Tweens::Kill(t);
+        t->SetLocalScale({1.0f, 1.0f, 1.0f});
+        engine::Tweens::DOPunchScale(t, {1.2f, 1.2f, 1.2f}, 0.2f, 5, 1.0f);
     }
-    txtTime->color = engine::Color::red();
-    engine::Transform* t = txtTime->transform();
-    engine::Tweens::Kill(t);
-    t->SetLocalScale({1.0f, 1.0f, 1.0f});
-    engine::Tweens::DOPunchScale(t, {1.2f, 1.2f, 1.2f}, 0.2f, 5, 1.0f);
+    ui_sounds::OverTime();
 }

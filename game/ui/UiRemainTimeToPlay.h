@@ -20,7 +20,7 @@ public:
     void RunFxOverTime();
 
     float TimeRemain() const { return timeRemain; }
-    /// How often the last-seconds flash ran (the tick sound follows it).
+    /// How often the last-seconds flash ran.
     int FxOverTimeCount() const { return fxCount; }
 
 private:

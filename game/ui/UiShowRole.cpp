@@ -1,6 +1,7 @@
 #include "game/ui/UiShowRole.h"
 
 #include "game/flow/GameManager.h"
+#include "game/ui/UiSounds.h"
 
 void UiShowRole::Show(bool _isShown, bool isHideMain) {
     UICanvas::Show(_isShown, isHideMain);
@@ -31,4 +32,5 @@ void UiShowRole::Init() {
             SetActive(listObjImposter[i], true);
         }
     }
+    ui_sounds::StartRole(hide);
 }
