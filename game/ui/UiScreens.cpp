@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/PopupDialogCanvas.h"
+#include "game/ui/TutHand.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiWidgets.h"
 #include "game/ui/WaitingCanvas.h"
@@ -129,10 +130,24 @@ engine::GameObject* BuildLoading(Transform* parent) {
 }
 
 engine::GameObject* BuildTutHand(Transform* parent) {
-    engine::Image* hint =
-        ui::Panel("TutHand", parent, {{0.5f, 0}, {0.5f, 0}, {0, 380}, {640, 120}}, kInk, ui::Shape::Rounded);
-    ui::Label("Text", hint->transform(), ui::Fill(), "拖动手指移动", 60);
-    return hint->gameObject();
+    engine::RectTransform* area =
+        ui::Element("TutHand", parent, {{0.5f, 0}, {0.5f, 0}, {0, 300}, {640, 420}});
+    auto* hint = area->gameObject()->AddComponent<TutHand>();
+    ui::Panel("Pad", area->transform(), {kCentre, kCentre, {0, 60}, {300, 300}}, ui::Rgb(0xFFFFFF, 0.18f),
+              ui::Shape::Round);
+    // The drag the finger traces: out to the right, across to the left, back.
+    for (Vector2 p : {Vector2{0, 60}, Vector2{110, 100}, Vector2{-110, 100}, Vector2{0, 60}}) {
+        hint->listTransPoint.emplace_back(
+            ui::Element("Point", area->transform(), {kCentre, kCentre, p, {10, 10}}));
+    }
+    engine::Image* finger = ui::Panel("Hand", area->transform(), {kCentre, kCentre, {0, 60}, {90, 90}},
+                                      Color::white(), ui::Shape::Round);
+    ui::Panel("Tip", finger->transform(), {kCentre, kCentre, {}, {50, 50}}, kGold, ui::Shape::Round);
+    hint->transHands = finger->rectTransform();
+    engine::Image* caption = ui::Panel("Caption", area->transform(),
+                                       {{0.5f, 0}, {0.5f, 0}, {0, 0}, {640, 110}}, kInk, ui::Shape::Rounded);
+    ui::Label("Text", caption->transform(), ui::Fill(), "拖动手指移动", 60);
+    return area->gameObject();
 }
 
 } // namespace

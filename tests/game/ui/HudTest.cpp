@@ -1,9 +1,12 @@
 // The HUD on the real boot scene: the role reveal, the 3-2-1 countdown, the
 // match clock, the hider tally and the top bar's gold and keys.
+#include "engine/input/Joystick.h"
 #include "engine/math/Mathf.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/data/Helper.h"
 #include "game/data/Profile.h"
+#include "game/flow/Constants.h"
+#include "game/ui/TutHand.h"
 #include "game/ui/UiController.h"
 #include "tests/game/flow/BootedGame.h"
 
@@ -246,4 +249,20 @@ TEST(Hud, TheKeySlotsShowUpToThreeHeldKeysAndASingleKeyDropsThePanelIn) {
     game.Step(125);
     EXPECT_NEAR(top.objKey->anchoredPosition().y, 135.0f, 0.5f);
     EXPECT_FLOAT_EQ(hidden, 135.0f);
+}
+
+TEST(Hud, TheJoystickHintTracesItsDragUntilTheJoystickMoves) {
+    BootedGame game;
+    TapPlay(game, GameMode::HIDE);
+    game.StepUntil([&] { return game.state() == GameState::PRE_START_GAME; }, 300);
+    engine::GameObject& hint = *game.ui().ObjTutHand;
+    ASSERT_TRUE(hint.activeSelf());
+    const TutHand& hand = *hint.GetComponent<TutHand>();
+    const engine::Vector3 start = hand.transHands->transform()->position();
+    game.Step(30);
+    EXPECT_GT((hand.transHands->transform()->position() - start).magnitude(), 20.0f);
+    EXPECT_TRUE(hint.activeSelf());
+    engine::Joystick::Get(Constants::MAIN_JOINSTICK)->SetAxes(0.0f, 0.5f);
+    game.Step(1);
+    EXPECT_FALSE(hint.activeSelf());
 }
