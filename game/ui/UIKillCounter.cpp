@@ -56,6 +56,13 @@ void UIKillCounter::Init() {
     }
 }
 
+void UIKillCounter::Clear() {
+    killCount = 0;
+    for (const engine::Ref<UIKillCounterItem>& item : killCounterItems) {
+        item->gameObject()->SetActive(false);
+    }
+}
+
 void UIKillCounter::OnCharacterDie(Character* character) {
     if (!character || !HasFlag(character->GetRole(), Role::Hider)) {
         return;

@@ -30,6 +30,8 @@ public:
 
     /// Rebuilt at every level's pre-start from the level's hiders.
     void Init();
+    /// Hides every marker (the level they counted is going).
+    void Clear();
     void OnCharacterDie(Character* character);
     void OnRevive();
 

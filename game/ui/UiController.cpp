@@ -45,7 +45,13 @@ void UiController::OpenPopupChestKey(const RewardEndGame& reward) {
 
 void UiController::OpenLoading(bool isLoading) {
     calls.emplace_back(isLoading ? "OpenLoading true" : "OpenLoading false");
-    SetActive(Loading.get(), isLoading);
+    if (isLoading && UiKillCounter) {
+        UiKillCounter->Clear(); // the markers of the level that goes
+    }
+    if (engine::GameObject* loading = Loading.get()) {
+        loading->SetActive(isLoading);
+        loading->transform()->SetAsLastSibling();
+    }
 }
 
 void UiController::ActiveTutHand(bool isActive) {

@@ -43,6 +43,7 @@ public:
     void OpenUiWin(int gold);
     void OpenUiShowRole();
     void OpenPopupChestKey(const RewardEndGame& reward);
+    /// Shows or hides the loading overlay on top; showing it also clears the hider tally.
     void OpenLoading(bool isLoading);
     void ActiveTutHand(bool isActive);
 

@@ -125,6 +125,9 @@ TEST(Hud, TheTallyOfASmallerLevelHidesTheExtraMarkersAndResetsTheCrossedOnes) {
     ASSERT_EQ(tally.KillCount(), 5);
 
     game.gm().LoadLevelScene(2);
+    for (const auto& item : tally.Items()) {
+        EXPECT_FALSE(item->gameObject()->activeSelf()) << "the tally goes with its level";
+    }
     game.StepUntil(
         [&] {
             const LevelManager* level = game.gm().CurrentLevelManager();
