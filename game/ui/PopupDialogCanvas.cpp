@@ -10,8 +10,11 @@ void PopupDialogCanvas::OnAwake() {
     }
 }
 
-void PopupDialogCanvas::Start() {
-    if (btnClose) {
+// Wired on the first showing with a button set (the template sets it after
+// the component wakes), so a click in the frame it opens already closes it.
+void PopupDialogCanvas::OnEnable() {
+    if (btnClose && !closeWired) {
+        closeWired = true;
         btnClose->onClick.Subscribe(this, [this] { Hide(); });
     }
 }

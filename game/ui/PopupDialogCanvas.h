@@ -24,8 +24,9 @@ public:
 
 protected:
     void OnAwake() override;
-    void Start() override;
+    void OnEnable() override;
 
 private:
     bool shown = false;
+    bool closeWired = false;
 };

@@ -117,8 +117,11 @@ void UICanvas::OnBackPressed() {
     Show(false, true);
 }
 
-void UICanvasPopup::Start() {
-    if (btnBG) {
+// Wired on the first opening with a background set, so a tap in the frame it
+// opens already closes it.
+void UICanvasPopup::OnEnable() {
+    if (btnBG && !bgWired) {
+        bgWired = true;
         btnBG->onClick.Subscribe(this, [this] { OnClickBG(); });
     }
 }

@@ -68,5 +68,8 @@ public:
     void OnClickBG() { Show(false, true); }
 
 protected:
-    void Start() override;
+    void OnEnable() override;
+
+private:
+    bool bgWired = false;
 };

@@ -92,7 +92,6 @@ TEST(Overlays, TheMessageBoxShowsItsLineOverTheScreensAndItsButtonClosesIt) {
         PopupDialogCanvas* dialog = PopupDialogCanvas::Instance();
         ASSERT_NE(dialog, nullptr);
         dialog->Show(line);
-        o.Step(0.1f);
         EXPECT_TRUE(dialog->isShow());
         EXPECT_EQ(dialog->text->text, line);
         o.Tap({20, 20}); // the dim background: the game below gets nothing

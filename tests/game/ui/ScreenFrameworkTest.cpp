@@ -160,7 +160,6 @@ TEST(ScreenFramework, APopupClosesWhenItsBackgroundIsTapped) {
     auto* popup = s.Add<UICanvasPopup>("Popup");
     popup->btnBG = popup->transform()->GetChild(0)->gameObject()->GetComponent<engine::Button>();
     popup->Show(true, true);
-    s.Step(0.1f);
     s.Tap();
     EXPECT_FALSE(popup->IsShow());
 }
