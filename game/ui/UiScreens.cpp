@@ -70,9 +70,13 @@ void BuildRemainTime(UiRemainTimeToPlay* clock) {
 }
 
 UIKillCounterItem* MakeTallyItem(Transform* parent) {
-    engine::Image* back = ui::Panel("Hider", parent, {kCentre, kCentre, {}, {72, 72}},
-                                    ui::Rgb(0xFFFFFF, 0.9f), ui::Shape::Round);
-    ui::Panel("Face", back->transform(), {kCentre, kCentre, {0, 6}, {40, 20}}, kCrew, ui::Shape::Rounded);
+    // A hider's face: a yellow disc with two eyes.
+    engine::Image* back =
+        ui::Panel("Hider", parent, {kCentre, kCentre, {}, {72, 72}}, ui::Rgb(0xFFD84A), ui::Shape::Round);
+    for (float x : {-13.0f, 13.0f}) {
+        ui::Panel("Eye", back->transform(), {kCentre, kCentre, {x, 6}, {14, 14}}, ui::Rgb(0x1B1B2F),
+                  ui::Shape::Round);
+    }
     auto* item = back->gameObject()->AddComponent<UIKillCounterItem>();
     // The cross: two red bars.
     engine::Image* cross = ui::Panel("Dead", back->transform(), {kCentre, kCentre, {}, {86, 16}}, kImposter);
