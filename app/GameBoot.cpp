@@ -21,6 +21,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/GameService.h"
 #include "game/services/MediationController.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiScreens.h"
 
@@ -173,6 +174,7 @@ void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
     ads->AddComponent<BriskoTeam::Sdk::Services::Ads::AdManager>();
     ads->AddComponent<MediationController>();
     GameObject::Create("GameService", &scene)->AddComponent<GameService>();
+    SoundManager::Create(&scene)->playerDataManager = data;
 
     auto* gm = GameObject::Create("GameManager", &scene)->AddComponent<GameManager>();
     gm->uiController = ui;

@@ -26,6 +26,29 @@ std::vector<InstanceId> ComponentIds(const GameObject* g) {
     }
     return ids;
 }
+/// Ids a hierarchy walk visits, kept on one stack shared by the nested calls
+/// of a walk: each call appends its ids, reads them by index (a nested call
+/// may grow the stack) and drops them when it returns, so an activation of a
+/// warm world allocates nothing.
+class IdStack {
+public:
+    IdStack() : ids(Storage()), base(ids.size()) {}
+    ~IdStack() { ids.resize(base); }
+    IdStack(const IdStack&) = delete;
+    IdStack& operator=(const IdStack&) = delete;
+
+    void Push(InstanceId id) { ids.push_back(id); }
+    size_t size() const { return ids.size() - base; }
+    InstanceId operator[](size_t i) const { return ids[base + i]; }
+
+private:
+    static std::vector<InstanceId>& Storage() {
+        thread_local std::vector<InstanceId> storage;
+        return storage;
+    }
+    std::vector<InstanceId>& ids;
+    size_t base;
+};
 /// Ends what the component left running: its timed sequences and delayed calls.
 void CleanUp(InstanceId component) {
     TimeContext::Current().coroutines.StopAll(component.Packed());
@@ -92,8 +115,12 @@ void Lifecycle::RefreshActive(GameObject* g) {
         g->hierarchyActive = now;
         // The components there now; those a hook adds need no visit
         // (AddComponent wakes them if due).
-        for (InstanceId id : ComponentIds(g)) {
-            Component* c = ResolveComponent(id);
+        IdStack components;
+        for (const auto& c : g->Components()) {
+            components.Push(c->instanceId());
+        }
+        for (size_t i = 0; i < components.size(); ++i) {
+            Component* c = ResolveComponent(components[i]);
             if (!c) {
                 continue;
             }
@@ -111,12 +138,12 @@ void Lifecycle::RefreshActive(GameObject* g) {
         }
     }
     // Children follow, parent first. A hook may have re-parented or destroyed one.
-    std::vector<InstanceId> kids;
+    IdStack kids;
     for (Transform* child : g->objectTransform.Children()) {
-        kids.push_back(child->gameObject()->instanceId());
+        kids.Push(child->gameObject()->instanceId());
     }
-    for (InstanceId id : kids) {
-        if (GameObject* child = ResolveObject(id)) {
+    for (size_t i = 0; i < kids.size(); ++i) {
+        if (GameObject* child = ResolveObject(kids[i])) {
             RefreshActive(child);
         }
     }

@@ -7,6 +7,27 @@
 namespace {
 const std::string coinSound = "PICK_COIN";
 const std::string boostSound = "COLLECT_SPEED";
+// The effect pool's sparkle where a pickup is taken (made by the map features).
+const std::string collectEffect = "Fx/Collect";
+
+struct ComponentMakerEntry {
+    std::string kind;
+    CollectibleComponentMaker maker;
+};
+
+std::vector<ComponentMakerEntry>& ComponentMakers() {
+    static std::vector<ComponentMakerEntry> makers;
+    return makers;
+}
+
+CollectibleComponentMaker FindComponentMaker(std::string_view kindName) {
+    for (const ComponentMakerEntry& e : ComponentMakers()) {
+        if (e.kind == kindName) {
+            return e.maker;
+        }
+    }
+    return nullptr;
+}
 
 CollectibleKind Make(std::string name, CollectibleResource resource, bool canRespawn, float respawnTime,
                      bool onlyPlayer, Art::PickupKind art, const std::string& sfx) {
@@ -15,7 +36,7 @@ CollectibleKind Make(std::string name, CollectibleResource resource, bool canRes
     p.canRespawn = canRespawn;
     p.respawnTime = respawnTime;
     p.isOnlyPlayer = onlyPlayer;
-    return {std::move(name), std::move(p), art, sfx, {}};
+    return {std::move(name), std::move(p), art, sfx, collectEffect};
 }
 } // namespace
 
@@ -57,7 +78,8 @@ Collectible* BuildCollectible(std::string_view kindName, engine::Transform* pare
     }
     engine::GameObject* object = Art::BuildPickup(kind->art, parent);
     object->SetName(kind->name);
-    auto* c = object->AddComponent<Collectible>();
+    const CollectibleComponentMaker maker = FindComponentMaker(kind->name);
+    Collectible* c = maker ? maker(object) : object->AddComponent<Collectible>();
     c->parameter = kind->parameter;
     c->collectSFX = kind->collectSFX;
     c->collectFX = kind->collectFX;
@@ -65,4 +87,14 @@ Collectible* BuildCollectible(std::string_view kindName, engine::Transform* pare
         c->model = model->gameObject();
     }
     return c;
+}
+
+void SetCollectibleComponentMaker(std::string_view kindName, CollectibleComponentMaker maker) {
+    for (ComponentMakerEntry& e : ComponentMakers()) {
+        if (e.kind == kindName) {
+            e.maker = maker;
+            return;
+        }
+    }
+    ComponentMakers().push_back({std::string(kindName), maker});
 }

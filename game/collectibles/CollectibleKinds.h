@@ -27,3 +27,10 @@ const CollectibleKind* FindCollectibleKind(std::string_view name);
 /// A pickup of the named kind under `parent`, shown; none (with an error in
 /// the log naming the kind) when there is no such kind.
 Collectible* BuildCollectible(std::string_view kindName, engine::Transform* parent = nullptr);
+
+/// Adds the pickup component of a kind that needs more than a plain
+/// Collectible (a pickup that moves) to the object its model was built on.
+using CollectibleComponentMaker = Collectible* (*)(engine::GameObject* object);
+/// From now on BuildCollectible gives pickups of the named kind the component
+/// `maker` adds (null: a plain Collectible again). Kept for the whole run.
+void SetCollectibleComponentMaker(std::string_view kindName, CollectibleComponentMaker maker);

@@ -6,7 +6,14 @@
 #include "engine/core/World.h"
 #include "engine/level/LevelBuilder.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/Json.h"
+#include "game/art/Art.h"
+#include "game/collectibles/MapFeatures.h"
+#include "game/collectibles/Puddle.h"
+#include "game/collectibles/SceneEffects.h"
+#include "game/collectibles/TeleportationHole.h"
 #include "game/content/LevelValidator.h"
 
 #include <algorithm>
@@ -237,6 +244,7 @@ engine::Result<std::shared_ptr<engine::NavMeshData>> LevelScenes::BuildNavMesh(c
 }
 
 void LevelScenes::BuildObjects(engine::Scene& scene, const LevelData& level) {
+    MapFeatures::Install(engine::World::Current());
     GameObject* root = GameObject::Create("Level", &scene);
     GameObject* geometry = Group("Geometry", root);
     for (const engine::LevelPropDesc& p : level.props) {
@@ -261,14 +269,25 @@ void LevelScenes::BuildObjects(engine::Scene& scene, const LevelData& level) {
         const LevelPuddle& p = level.puddles[i];
         GameObject* m = LevelBuilder::CreateMarker(Format("Puddle_{0}", i), p.center + Vector3(0, 0.01f, 0),
                                                    puddles->transform());
-        AddProp(m, engine::PropShape::Box, {p.size.x, 0.02f, p.size.y}, p.color, "puddle", true);
+        auto* puddle = m->AddComponent<Puddle>();
+        puddle->footprint = MapFeatures::FootprintTemplate;
+        puddle->puddleSprite =
+            AddProp(m, engine::PropShape::Box, {p.size.x, 0.02f, p.size.y}, p.color, "puddle", true);
+        puddle->footprintLifeTime = p.footprintLifeTime;
+        puddle->timeBetweenFootStep = p.timeBetweenFootStep;
+        puddle->affectTime = p.affectTime;
     }
     GameObject* holes = Group("Holes", root);
+    std::vector<TeleportationHole*> vents;
+    vents.reserve(level.holes.size());
     for (const LevelHole& h : level.holes) {
         GameObject* m = LevelBuilder::CreateMarker("Hole_" + h.id, h.center, holes->transform());
+        auto* hole = m->AddComponent<TeleportationHole>();
+        vents.push_back(hole);
         GameObject* vent =
             LevelBuilder::CreateMarker("Vent", h.center + Vector3(0, 0.015f, 0), m->transform());
-        AddProp(vent, engine::PropShape::Disc, {h.size, 0.03f, h.size}, h.ventColor, "hole", false);
+        hole->vent =
+            AddProp(vent, engine::PropShape::Disc, {h.size, 0.03f, h.size}, h.ventColor, "hole", false);
         // The shaft grows from the floor: "Lit" sits on the floor and its
         // vertical scale (0 closed, 1 open) stretches the shaft above it.
         GameObject* lit = LevelBuilder::CreateMarker("Lit", h.center, m->transform());
@@ -276,8 +295,29 @@ void LevelScenes::BuildObjects(engine::Scene& scene, const LevelData& level) {
             "Shaft", h.center + Vector3(0, h.shaftHeight * 0.5f, 0), lit->transform());
         AddProp(shaft, engine::PropShape::Cylinder, {h.size * 0.9f, h.shaftHeight, h.size * 0.9f},
                 h.shaftColor, "lightshaft", true);
+        // Inside it, streaks of light rise: their texture scrolls in their own material.
+        GameObject* streaks = Art::BuildLightShaft(h.shaftHeight, lit->transform());
+        streaks->SetName("Streaks");
+        streaks->transform()->SetPosition(h.center);
+        streaks->transform()->SetLocalScale({h.size * 0.7f, 1, h.size * 0.7f});
+        if (engine::Transform* tube = streaks->transform()->Find("Tube")) {
+            if (auto* r = tube->gameObject()->GetComponent<engine::MeshRenderer>()) {
+                if (engine::Material* material = r->InstanceMaterial(0)) {
+                    material->color = {h.shaftColor.r, h.shaftColor.g, h.shaftColor.b, h.shaftColor.a * 0.8f};
+                }
+            }
+            tube->gameObject()->AddComponent<AutoScrollUV>()->scrollSpeed = {0, -0.6f};
+        }
         lit->transform()->SetLocalScale({1, 0, 1});
-        LevelBuilder::CreateMarker("Center", h.center, m->transform());
-        LevelBuilder::CreateMarker("Landing", h.landing, m->transform());
+        hole->lit = lit;
+        hole->holeCenter = LevelBuilder::CreateMarker("Center", h.center, m->transform());
+        hole->positionAfterTeleportation = LevelBuilder::CreateMarker("Landing", h.landing, m->transform());
+    }
+    // Partners by the file's pairing (the validator has made sure pairs are mutual).
+    for (size_t i = 0; i < level.holes.size(); ++i) {
+        const int partner = level.holes[i].pairIndex;
+        if (partner >= 0 && static_cast<size_t>(partner) < vents.size()) {
+            vents[i]->connectedHole = vents[static_cast<size_t>(partner)];
+        }
     }
 }

@@ -11,8 +11,10 @@
 // decorations: LevelProp, and BoxCollider on the Level layer when solid),
 // "SpawnPoints" ("SpawnPoint_<i>", tag = "Hider"/"Seeker"), "Pickups"
 // ("Pickup_<i>", tag = kind name), "Puddles" ("Puddle_<i>" with its wet-area
-// LevelProp) and "Holes" ("Hole_<mark>" with children "Vent", "Lit" (the light
-// shaft, vertical scale 0 = closed), "Center" and "Landing").
+// LevelProp and its Puddle) and "Holes" ("Hole_<mark>" with its
+// TeleportationHole, paired as the file says, and children "Vent", "Lit" (the
+// light shaft "Shaft" and its scrolling "Streaks", vertical scale 0 = closed), "Center" and
+// "Landing").
 #include "game/content/LevelData.h"
 
 #include <functional>

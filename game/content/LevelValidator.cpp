@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using engine::Format;
 
@@ -99,6 +101,25 @@ std::vector<LevelIssue> LevelValidator::CheckData(const LevelData& level) {
         }
     }
 
+    // A character or pickup placed on a vent's trigger area would be sent
+    // through the hole the moment the match starts.
+    auto onVent = [&](engine::Vector3 p, const std::string& what) {
+        for (const LevelHole& vent : level.holes) {
+            const float half = vent.size * 0.5f;
+            if (std::fabs(p.x - vent.center.x) <= half && std::fabs(p.z - vent.center.z) <= half) {
+                Error(out, Format("{0} lies on the vent of hole '{1}' ({2})", what, vent.id,
+                                  At(vent.line, vent.column)));
+            }
+        }
+    };
+    for (size_t i = 0; i < level.characterPositions.size(); ++i) {
+        const LevelCharacterPosition& p = level.characterPositions[i];
+        onVent(p.position, Format("spawn point {0} ({1})", i, At(p.line, p.column)));
+    }
+    for (const LevelCollectiblePosition& p : level.collectiblePositions) {
+        onVent(p.position, Format("pickup {0} ({1})", p.kind, At(p.line, p.column)));
+    }
+
     // Pickups and colours must name things that exist.
     const auto& kinds = KnownPickupKinds();
     for (const LevelCollectiblePosition& p : level.collectiblePositions) {
@@ -158,56 +179,129 @@ std::vector<LevelIssue> LevelValidator::CheckNavigation(const LevelData& level) 
     using engine::NavMeshPath;
     using engine::Vector3;
     std::vector<LevelIssue> out;
-    auto sample = [&](Vector3 p, const std::string& what, std::optional<Vector3>& onMesh) {
+    auto sample = [&](Vector3 p, const std::string& what) -> std::optional<Vector3> {
         NavMeshHit hit;
         if (NavMesh::SamplePosition(p, &hit, kOnMeshDistance)) {
-            onMesh = hit.position;
-        } else {
-            Error(out, Format("{0} is not on the navigation mesh (nothing walkable within {1} m)", what,
-                              kOnMeshDistance));
+            return hit.position;
         }
+        Error(out, Format("{0} is not on the navigation mesh (nothing walkable within {1} m)", what,
+                          kOnMeshDistance));
+        return std::nullopt;
     };
+
+    // Walkable regions: each point joins the first region whose first point
+    // it has a complete path to. Levels have one region or a few, so this
+    // asks few paths even on large maps.
+    std::vector<Vector3> regionSeeds;
+    auto regionOf = [&](const std::optional<Vector3>& p) -> int {
+        if (!p) {
+            return -1;
+        }
+        for (size_t r = 0; r < regionSeeds.size(); ++r) {
+            NavMeshPath path;
+            if (NavMesh::CalculatePath(regionSeeds[r], *p, &path) &&
+                path.status == engine::NavMeshPathStatus::PathComplete) {
+                return static_cast<int>(r);
+            }
+        }
+        regionSeeds.push_back(*p);
+        return static_cast<int>(regionSeeds.size()) - 1;
+    };
+
     struct Point {
         std::string what;
-        std::optional<Vector3> onMesh;
-        bool mustReach;
+        int region = -1;
     };
-    std::vector<Point> points;
+    std::vector<Point> spawns;
     for (size_t i = 0; i < level.characterPositions.size(); ++i) {
         const LevelCharacterPosition& p = level.characterPositions[i];
-        Point point{Format("spawn point {0} ({1})", i, At(p.line, p.column)), std::nullopt, true};
-        sample(p.position, point.what, point.onMesh);
-        points.push_back(point);
+        Point point{Format("spawn point {0} ({1})", i, At(p.line, p.column))};
+        point.region = regionOf(sample(p.position, point.what));
+        spawns.push_back(point);
     }
+    std::vector<Point> pickups;
     for (const LevelCollectiblePosition& p : level.collectiblePositions) {
-        Point point{Format("pickup {0} ({1})", p.kind, At(p.line, p.column)), std::nullopt, true};
-        sample(p.position, point.what, point.onMesh);
-        points.push_back(point);
+        Point point{Format("pickup {0} ({1})", p.kind, At(p.line, p.column))};
+        point.region = regionOf(sample(p.position, point.what));
+        pickups.push_back(point);
     }
+    std::vector<Point> vents, landings;
     for (const LevelHole& h : level.holes) {
-        Point hole{Format("hole '{0}' ({1})", h.id, At(h.line, h.column)), std::nullopt, false};
-        sample(h.center, hole.what, hole.onMesh);
-        points.push_back(hole);
-        std::optional<Vector3> landing;
-        sample(h.landing, Format("the landing point of hole '{0}' ({1})", h.id, At(h.line, h.column)),
-               landing);
+        Point vent{Format("hole '{0}' ({1})", h.id, At(h.line, h.column))};
+        vent.region = regionOf(sample(h.center, vent.what));
+        vents.push_back(vent);
+        Point landing{Format("the landing point of hole '{0}' ({1})", h.id, At(h.line, h.column))};
+        landing.region = regionOf(sample(h.landing, landing.what));
+        landings.push_back(landing);
     }
 
-    // Everything must be reachable on foot from the first spawn point.
-    if (points.empty() || !points[0].onMesh || level.characterPositions.empty()) {
+    // The player may start at any spawn point; the first one on the mesh
+    // stands for them all, since every spawn point must share its region.
+    const auto origin =
+        std::find_if(spawns.begin(), spawns.end(), [](const Point& p) { return p.region >= 0; });
+    if (origin == spawns.end()) {
         return out;
     }
-    const Vector3 from = *points[0].onMesh;
-    for (size_t i = 1; i < points.size(); ++i) {
-        if (!points[i].onMesh) {
+
+    // A hole joins the region of its vent to the region of its partner's
+    // landing point, one way: going in here comes out there.
+    const size_t regions = regionSeeds.size();
+    auto spread = [&](bool forward) {
+        std::vector<bool> reached(regions, false);
+        reached[static_cast<size_t>(origin->region)] = true;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t i = 0; i < level.holes.size(); ++i) {
+                const int pair = level.holes[i].pairIndex;
+                if (pair < 0 || vents[i].region < 0 || landings[static_cast<size_t>(pair)].region < 0) {
+                    continue;
+                }
+                int from = vents[i].region;
+                int to = landings[static_cast<size_t>(pair)].region;
+                if (!forward) {
+                    std::swap(from, to);
+                }
+                if (reached[static_cast<size_t>(from)] && !reached[static_cast<size_t>(to)]) {
+                    reached[static_cast<size_t>(to)] = true;
+                    grew = true;
+                }
+            }
+        }
+        return reached;
+    };
+    const std::vector<bool> reachable = spread(true);
+    const std::vector<bool> leadsBack = spread(false);
+    auto reached = [&](const Point& p) { return reachable[static_cast<size_t>(p.region)]; };
+
+    // Seekers hunt on foot: every spawn point shares the player's region.
+    for (const Point& p : spawns) {
+        if (p.region >= 0 && p.region != origin->region) {
+            Error(out, Format("{0} cannot be reached on foot from {1}", p.what, origin->what));
+        }
+    }
+    // A pickup may wait in a room only a hole leads to.
+    for (const Point& p : pickups) {
+        if (p.region >= 0 && !reached(p)) {
+            Error(out,
+                  Format("{0} cannot be reached on foot from {1}, nor through a hole", p.what, origin->what));
+        }
+    }
+    for (size_t i = 0; i < level.holes.size(); ++i) {
+        if (vents[i].region < 0) {
             continue;
         }
-        NavMeshPath path;
-        const bool found = NavMesh::CalculatePath(from, *points[i].onMesh, &path);
-        if (!found || path.status != engine::NavMeshPathStatus::PathComplete) {
-            const std::string message =
-                Format("{0} cannot be reached on foot from {1}", points[i].what, points[0].what);
-            points[i].mustReach ? Error(out, message) : Warning(out, message);
+        if (!reached(vents[i])) {
+            Warning(out, Format("{0} cannot be reached on foot from {1}, nor through a hole", vents[i].what,
+                                origin->what));
+            continue;
+        }
+        // Whoever goes in here comes out at the partner's landing point; from
+        // there the way back to the others must exist, or they are trapped.
+        const int pair = level.holes[i].pairIndex;
+        const Point* landing = pair >= 0 ? &landings[static_cast<size_t>(pair)] : nullptr;
+        if (landing && landing->region >= 0 && !leadsBack[static_cast<size_t>(landing->region)]) {
+            Error(out, Format("{0}, where {1} leads, has no way back to {2}: whoever goes through is trapped",
+                              landing->what, vents[i].what, origin->what));
         }
     }
     return out;

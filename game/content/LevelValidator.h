@@ -2,8 +2,10 @@
 // Checks a parsed level before it ships: spawn point counts and roles, the
 // special single-point rule, mutual teleport pairs, pickup kinds, colour
 // names, and (with its navigation mesh active) that every spawn point,
-// pickup, hole and landing point stands on the mesh and that the mesh joins
-// them all. Messages are the game's own texts where it has them.
+// pickup, hole and landing point stands on the mesh, that the spawn points
+// share one walkable region, that every pickup can be reached on foot or
+// through holes, and that no hole drops anyone where there is no way back.
+// Messages are the game's own texts where it has them.
 #include "game/content/LevelData.h"
 
 #include <string>

@@ -11,6 +11,8 @@
 class Analytics {
 public:
     static void LogTapToPlay() { Record("LogTapToPlay"); }
+    /// The player's footstep loop started (the joystick moved the player).
+    static void LogFirstLogJoystick() { Record("LogFirstLogJoystick"); }
     static void LogCollectCoinLevel1(int value) { Record("LogCollectCoinLevel1 " + std::to_string(value)); }
     static void LogEndGameWin(int lvl, GameMode gameMode) {
         Record("LogEndGameWin " + std::to_string(lvl) + Mode(gameMode));
@@ -25,6 +27,12 @@ public:
     }
     static void LogLevelCollectKeyTheSecond(int level) {
         Record("LogLevelCollectKeyTheSecond " + std::to_string(level));
+    }
+    static void LogLevelCollectRainBowTheFirst(int lvl) {
+        Record("LogLevelCollectRainBowTheFirst " + std::to_string(lvl));
+    }
+    static void LogLevelCollectRainBowTheSecond(int lvl) {
+        Record("LogLevelCollectRainBowTheSecond " + std::to_string(lvl));
     }
 
     /// The current world's calls, oldest first.

@@ -25,17 +25,23 @@ std::string Errors(const engine::LogCapture& log) {
 }
 
 // Objects of a kind, by a key, counted over every object the world holds (pooled ones included).
+// `skip` leaves out objects that are not the pool's (the rainbow pickup's body is a Character with no role).
 template <class T, class Key>
-std::map<Key, size_t> CountAll(Key (*key)(const T&)) {
+std::map<Key, size_t> CountAll(Key (*key)(const T&), bool (*skip)(const T&) = nullptr) {
     std::map<Key, size_t> counts;
     for (const T* object : engine::FindObjectsOfType<T>(true)) {
-        ++counts[key(*object)];
+        if (!skip || !skip(*object)) {
+            ++counts[key(*object)];
+        }
     }
     return counts;
 }
 
 int RoleKey(const Character& c) {
     return static_cast<int>(c.GetRole());
+}
+bool NoRole(const Character& c) {
+    return c.GetRole() == Role::NotSet;
 }
 // Pickups share a pool stack when their parameters are equal.
 size_t PickupKey(const Collectible& c) {
@@ -106,7 +112,7 @@ TEST(EveryLevel, PlaysToADecidedResultInBothModesWithoutAnErrorAndThePoolsStayBo
             }
             RaiseTo(charactersNeeded, characters);
             RaiseTo(pickupsNeeded, pickups);
-            EXPECT_EQ(CountAll<Character>(&RoleKey), charactersNeeded)
+            EXPECT_EQ(CountAll<Character>(&RoleKey, &NoRole), charactersNeeded)
                 << "characters made beyond the pool's need";
             // A kind's template is learnt from one copy, kept for that kind: at most one beyond the need.
             for (const auto& [key, n] : CountAll<Collectible>(&PickupKey)) {

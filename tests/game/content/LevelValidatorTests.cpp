@@ -31,6 +31,14 @@ const std::string kHoles3 = ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \
                             "  {\"mark\": \"2\", \"pair\": \"3\", \"landing\": [1, 0]},\n"
                             "  {\"mark\": \"3\", \"pair\": \"2\", \"landing\": [1, 0]}]";
 
+// Hole 1 leads to hole 2's landing point, three cells east of it; hole 2 back to beside hole 1.
+const std::string kHolesInto = ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [1, 0]},\n"
+                               "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [3, 0]}]";
+// A closed room on the east, with hole 2 inside it: the holes lead in and out.
+const std::string kSecretRoom = ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [1, 0]},\n"
+                                "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [1, 0]}]";
+const char* kSecretRoomMap = "---\n##############\n#H......#....#\n#.1.....#.2..#\n#S......#..g.#\n";
+
 // The fixture with more keys in its Seeker property set.
 std::string WithSeekerSet(const std::string& keys) {
     std::string text = fixtures::Level();
@@ -53,6 +61,11 @@ TEST(LevelValidator, AGoodLevelAndASpecialLevelPass) {
 }
 
 TEST(LevelValidator, EachFaultGivesItsMessage) {
+    // Hole 1's vent, 2.4 m across, covers the spawn point and the pickup either side of it.
+    const std::string wideVent = fixtures::Level(
+        ",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, 2], \"size\": 2.4},\n"
+        "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [0, 2]}]",
+        "", "---\n########\n#H1g.2S#\n#H.....#\n#......#\n########\n");
     const std::string manual = R"(, "M": {"kind": "spawn", "role": "Manual"})";
     const struct {
         std::string text;
@@ -87,6 +100,9 @@ TEST(LevelValidator, EachFaultGivesItsMessage) {
          "the landing point of hole '1' (line 17, column 3) lies on the vent of hole '1': arrivals would "
          "fall "
          "straight back in"},
+        // A vent wider than its cell reaches the points beside it.
+        {wideVent, "spawn point 0 (line 17, column 2) lies on the vent of hole '1' (line 17, column 3)"},
+        {wideVent, "pickup Gold (line 17, column 4) lies on the vent of hole '1' (line 17, column 3)"},
         {fixtures::Level("", R"(, "c": {"kind": "pickup", "pickup": "Coin"})",
                          "---\n#####\n#HcS#\n#H..#\n#####\n"),
          "pickup at line 15, column 3: kind 'Coin' is not one of Gold, Speed, Key, Invisible, "
@@ -125,6 +141,22 @@ TEST(LevelValidator, PointsOffTheMeshOrOutOfReachAreErrors) {
         // A spawn point in a one-cell nook: too tight for a character, so no mesh there.
         {fixtures::Level("", "", "---\n#########\n#H....#H#\n#.....###\n#S......#\n#########\n"),
          "spawn point 1 (line 15, column 8) is not on the navigation mesh"},
+        // Spawn point 0 off the mesh: reach is measured from the next one.
+        {fixtures::Level("", "",
+                         "---\n#############\n#H#.....#...#\n###.....#...#\n#...H...#.g.#\n#...S...#...#\n"
+                         "#.......#...#\n#############\n"),
+         "pickup Gold (line 17, column 11) cannot be reached on foot from spawn point 1 (line 17, column 5)"},
+        // A hole that drops its user into a closed room.
+        {fixtures::Level(
+             kHolesInto, "",
+             "---\n##############\n#H......#....#\n#.1.....#....#\n#S.....2#....#\n#H......#....#\n"
+             "##############\n"),
+         "the landing point of hole '2' (line 19, column 8), where hole '1' (line 18, column 3) leads, has "
+         "no way back to spawn point 0 (line 17, column 2): whoever goes through is trapped"},
+        // Seekers hunt on foot: a spawn point only a hole leads to is out of reach.
+        {fixtures::Level(kSecretRoom, "", kSecretRoomMap + std::string("#H......#..H.#\n##############\n")),
+         "spawn point 3 (line 20, column 12) cannot be reached on foot from spawn point 0 (line 17, column "
+         "2)"},
         // A landing point off the map.
         {fixtures::Level(",\n\"holes\": [{\"mark\": \"1\", \"pair\": \"2\", \"landing\": [0, 30]},\n"
                          "  {\"mark\": \"2\", \"pair\": \"1\", \"landing\": [0, -1]}]",
@@ -139,6 +171,31 @@ TEST(LevelValidator, PointsOffTheMeshOrOutOfReachAreErrors) {
         engine::NavMesh::SetActive(*mesh);
         EXPECT_THAT(Errors(LevelValidator::CheckNavigation(*level)), testing::Contains(HasSubstr(c.message)))
             << c.message;
+    }
+    // A pickup in a room that a pair of holes leads into and out of is fine.
+    {
+        auto level = ParseLevel(fixtures::Level(
+            kSecretRoom, "", kSecretRoomMap + std::string("#H......#....#\n##############\n")));
+        ASSERT_TRUE(level) << level.error().reason;
+        engine::NavMesh::SetActive(*LevelScenes::BuildNavMesh(*level));
+        const auto issues = LevelValidator::CheckNavigation(*level);
+        EXPECT_THAT(Errors(issues), testing::IsEmpty());
+        EXPECT_EQ(issues.size(), 0u) << issues[0].message;
+    }
+    // Holes in a room no one can get into are only warned about.
+    {
+        auto level = ParseLevel(fixtures::Level(kSecretRoom, "",
+                                                "---\n##############\n#H......#....#\n#.......#.2..#\n#S....."
+                                                ".#.1..#\n#H......#....#\n##############\n"));
+        ASSERT_TRUE(level) << level.error().reason;
+        engine::NavMesh::SetActive(*LevelScenes::BuildNavMesh(*level));
+        const auto issues = LevelValidator::CheckNavigation(*level);
+        EXPECT_THAT(Errors(issues), testing::IsEmpty());
+        ASSERT_EQ(issues.size(), 2u);
+        EXPECT_THAT(issues[0].message,
+                    HasSubstr("hole '1' (line 19, column 11) cannot be reached on foot from "
+                              "spawn point 0 (line 17, column 2), nor through a hole"));
+        EXPECT_THAT(issues[1].message, HasSubstr("hole '2' (line 18, column 11) cannot be reached"));
     }
     // The shipped first level is sound.
     auto level = LevelScenes::LoadLevelFile(std::string(HS_CONTENT_DIR) + "/levels/level_01.level");
