@@ -1,12 +1,12 @@
 #include "game/ui/PopupDialogCanvas.h"
 
 #include "engine/core/GameObject.h"
-#include "game/ui/UiSounds.h"
+#include "game/services/SoundManager.h"
 
 void PopupDialogCanvas::OnAwake() {
     Init();
     if (!shown) {
-        Hide();
+        gameObject()->SetActive(false); // made hidden, without the click a closing makes
     }
 }
 
@@ -33,5 +33,7 @@ void PopupDialogCanvas::Hide() {
     }
     gameObject()->SetActive(false);
     shown = false;
-    ui_sounds::Button();
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlaySoundButton();
+    }
 }

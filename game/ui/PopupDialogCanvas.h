@@ -20,6 +20,7 @@ public:
 
     bool isShow() const { return shown; }
     void Show(const std::string& txt);
+    /// Hides the box with the button click.
     void Hide();
 
 protected:

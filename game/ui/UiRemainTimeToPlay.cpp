@@ -6,7 +6,7 @@
 #include "game/data/Helper.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/ui/UiSounds.h"
+#include "game/services/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,5 +54,7 @@ void UiRemainTimeToPlay::RunFxOverTime() {
         t->SetLocalScale({1.0f, 1.0f, 1.0f});
         engine::Tweens::DOPunchScale(t, {1.2f, 1.2f, 1.2f}, 0.2f, 5, 1.0f);
     }
-    ui_sounds::OverTime();
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlaySoundOverTime();
+    }
 }

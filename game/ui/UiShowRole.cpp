@@ -1,7 +1,7 @@
 #include "game/ui/UiShowRole.h"
 
 #include "game/flow/GameManager.h"
-#include "game/ui/UiSounds.h"
+#include "game/services/SoundManager.h"
 
 void UiShowRole::Show(bool _isShown, bool isHideMain) {
     UICanvas::Show(_isShown, isHideMain);
@@ -32,5 +32,7 @@ void UiShowRole::Init() {
             SetActive(listObjImposter[i], true);
         }
     }
-    ui_sounds::StartRole(hide);
+    if (SoundManager* sound = SoundManager::Instance()) {
+        hide ? sound->PlaySoundStartCrewmate() : sound->PlaySoundStartImpostor();
+    }
 }

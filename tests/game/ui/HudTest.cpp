@@ -6,10 +6,12 @@
 #include "game/data/Helper.h"
 #include "game/data/Profile.h"
 #include "game/flow/Constants.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/TutHand.h"
 #include "game/ui/UiController.h"
 #include "tests/game/flow/BootedGame.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -37,7 +39,11 @@ TEST(Hud, TheRoleRevealShowsTheDecorationsOfTheDrawnRoleOnly) {
         SCOPED_TRACE(ModeName(mode));
         BootedGame game;
         TapPlay(game, mode);
+        std::vector<std::string>& sounds = SoundManager::Instance()->calls;
+        sounds.clear();
         game.ui().UiShowRole->Init(); // the mode was forced after the screen opened
+        EXPECT_EQ(sounds, std::vector<std::string>{mode == GameMode::HIDE ? "PlaySoundStartCrewmate"
+                                                                          : "PlaySoundStartImpostor"});
         const UiShowRole& role = *game.ui().UiShowRole;
         ASSERT_TRUE(role.IsShow());
         ASSERT_FALSE(role.listObjCrew.empty());
@@ -189,6 +195,8 @@ TEST(Hud, TheClockRoundsHalvesToEvenAndFlashesOncePerNewSecondUnderFive) {
         int flashes; // flashes so far
     };
     const int before = clock.FxOverTimeCount();
+    std::vector<std::string>& sounds = SoundManager::Instance()->calls;
+    sounds.clear();
     const std::vector<Step> steps = {{6.2f, "00:06", 0}, {5.4f, "00:05", 0}, {4.9f, "00:05", 0},
                                      {4.4f, "00:04", 1}, {4.1f, "00:04", 1}, {3.5f, "00:04", 1},
                                      {3.4f, "00:03", 2}, {2.5f, "00:02", 3}, {-0.3f, "00:00", 4}};
@@ -197,6 +205,7 @@ TEST(Hud, TheClockRoundsHalvesToEvenAndFlashesOncePerNewSecondUnderFive) {
         clock.SetLayout(s.time);
         EXPECT_EQ(clock.txtTime->text, s.text);
         EXPECT_EQ(clock.FxOverTimeCount() - before, s.flashes);
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "PlaySoundOverTime"), s.flashes);
     }
     EXPECT_FLOAT_EQ(clock.TimeRemain(), 0.0f);
     EXPECT_FLOAT_EQ(clock.imgTimeRunner->fillAmount, 1.0f);

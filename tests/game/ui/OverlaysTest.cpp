@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UiScreens.h"
 #include "game/ui/UiWidgets.h"
@@ -87,6 +88,9 @@ TEST(Overlays, TheMessageBoxShowsItsLineOverTheScreensAndItsButtonClosesIt) {
         ->AddComponent<engine::Button>()
         ->onClick += [&] { ++gameClicks; };
 
+    SoundManager::Instance()->calls.clear();
+    ASSERT_NE(PopupDialogCanvas::Instance(), nullptr);
+    EXPECT_TRUE(SoundManager::Instance()->calls.empty()) << "made hidden without a click";
     for (const char* line : {PopupDialogCanvas::NoVideo, PopupDialogCanvas::NoInternet}) {
         SCOPED_TRACE(line);
         PopupDialogCanvas* dialog = PopupDialogCanvas::Instance();
@@ -97,8 +101,11 @@ TEST(Overlays, TheMessageBoxShowsItsLineOverTheScreensAndItsButtonClosesIt) {
         o.Tap({20, 20}); // the dim background: the game below gets nothing
         EXPECT_EQ(gameClicks, 0);
         EXPECT_TRUE(dialog->isShow());
+        std::vector<std::string>& sounds = SoundManager::Instance()->calls;
+        sounds.clear();
         EXPECT_TRUE(dialog->btnClose->Click());
         EXPECT_FALSE(dialog->isShow());
+        EXPECT_EQ(sounds, std::vector<std::string>{"PlaySoundButton"});
         EXPECT_FALSE(dialog->gameObject()->activeSelf());
         EXPECT_EQ(PopupDialogCanvas::Instance(), dialog) << "one message box, reused";
     }

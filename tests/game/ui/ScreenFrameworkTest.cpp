@@ -6,7 +6,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ui/UICanvas.h"
-#include "game/ui/UiSounds.h"
 #include "game/ui/UiWidgets.h"
 
 #include <gtest/gtest.h>
@@ -162,33 +161,4 @@ TEST(ScreenFramework, APopupClosesWhenItsBackgroundIsTapped) {
     popup->Show(true, true);
     s.Tap();
     EXPECT_FALSE(popup->IsShow());
-}
-
-namespace {
-// A sound manager that offers the screens' sounds and records them.
-struct RecordingSound {
-    static RecordingSound* Instance() {
-        static RecordingSound one;
-        return &one;
-    }
-    void PlaySoundButton() { played += "button "; }
-    void PlaySoundOverTime() { played += "tick "; }
-    void PlaySoundStartCrewmate() { played += "crewmate "; }
-    void PlaySoundStartImpostor() { played += "impostor "; }
-    std::string played;
-};
-// One that offers none of them.
-struct SilentSound {
-    static SilentSound* Instance() { return nullptr; }
-};
-} // namespace
-
-TEST(ScreenFramework, TheScreensSoundsPlayThroughTheSoundManagerThatOffersThem) {
-    ui_sounds::Button<RecordingSound>();
-    ui_sounds::OverTime<RecordingSound>();
-    ui_sounds::StartRole<RecordingSound>(true);
-    ui_sounds::StartRole<RecordingSound>(false);
-    EXPECT_EQ(RecordingSound::Instance()->played, "button tick crewmate impostor ");
-    ui_sounds::Button<SilentSound>(); // compiles and does nothing
-    ui_sounds::StartRole<SilentSound>(true);
 }
