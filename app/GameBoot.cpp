@@ -23,6 +23,7 @@
 #include "game/services/MediationController.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/UiController.h"
+#include "game/ui/UiScreens.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -151,11 +152,6 @@ private:
     bool tapped = false;
 };
 
-template <typename T>
-T* AddScreen(engine::GameObject* canvas, const char* name) {
-    return engine::GameObject::Create(name, canvas->transform())->AddComponent<T>();
-}
-
 void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
     using engine::GameObject;
 
@@ -168,13 +164,7 @@ void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
     data->DataRewardEndGame = tables.dataRewardEndGame;
     data->DataLuckyWheel = tables.dataLuckyWheel;
 
-    GameObject* canvas = GameObject::Create("UiController", &scene);
-    auto* ui = canvas->AddComponent<UiController>();
-    ui->UiMainLobby = AddScreen<UiMainLobby>(canvas, "UiMainLobby");
-    ui->UiTimeCountdown = AddScreen<UiTimeCountdown>(canvas, "UiTimeCountdown");
-    ui->UiRemainTimeToPlay = AddScreen<UiRemainTimeToPlay>(canvas, "UiRemainTimeToPlay");
-    ui->UiShowRole = AddScreen<UiShowRole>(canvas, "UiShowRole");
-    ui->UiKillCounter = AddScreen<UiKillCounter>(canvas, "UiKillCounter");
+    UiController* ui = BuildUiController(scene);
 
     auto* camera = GameObject::Create("Main Camera", &scene)->AddComponent<CameraController>();
     camera->audioListener =
@@ -213,6 +203,7 @@ void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
                              {"Boot", nullptr, [options](engine::Scene& scene, const std::shared_ptr<void>&) {
                                   BuildBootScene(scene, options);
                               }});
+    RegisterUiTemplates(world);
     world.RegisterTemplate("FxWin", [] { return engine::GameObject::Create("FxWin"); });
     // One pickup template per kind a level may place ("Collectible/Gold" …).
     for (const CollectibleKind& kind : CollectibleKinds()) {

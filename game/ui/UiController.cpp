@@ -4,6 +4,19 @@
 #include "game/data/TypeEquipment.h"
 #include "game/flow/Constants.h"
 
+namespace {
+void Open(UICanvas* screen) {
+    if (screen) {
+        screen->Show(true, true);
+    }
+}
+void SetActive(engine::GameObject* go, bool active) {
+    if (go) {
+        go->SetActive(active);
+    }
+}
+} // namespace
+
 void UiController::Init() {
     calls.emplace_back("Init");
     engine::Joystick::Get(Constants::MAIN_JOINSTICK)->Disable();
@@ -11,30 +24,37 @@ void UiController::Init() {
 
 void UiController::OpenUiLose() {
     calls.emplace_back("OpenUiLose");
+    Open(UiLose.get());
 }
 
 void UiController::OpenUiWin(int gold) {
     calls.emplace_back("OpenUiWin " + std::to_string(gold));
+    Open(UiWin.get());
 }
 
 void UiController::OpenUiShowRole() {
     calls.emplace_back("OpenUiShowRole");
-    if (UiShowRole) {
-        UiShowRole->Show(true, true);
-    }
+    Open(UiShowRole.get());
 }
 
 void UiController::OpenPopupChestKey(const RewardEndGame& reward) {
     calls.emplace_back("OpenPopupChestKey " + std::string(ToString(reward.Type)) + " " +
                        std::to_string(reward.Id));
+    Open(PopupChestKey.get());
 }
 
 void UiController::OpenLoading(bool isLoading) {
     calls.emplace_back(isLoading ? "OpenLoading true" : "OpenLoading false");
-    loadingShown = isLoading;
+    if (isLoading && UiKillCounter) {
+        UiKillCounter->Clear(); // the markers of the level that goes
+    }
+    if (engine::GameObject* loading = Loading.get()) {
+        loading->SetActive(isLoading);
+        loading->transform()->SetAsLastSibling();
+    }
 }
 
 void UiController::ActiveTutHand(bool isActive) {
     calls.emplace_back(isActive ? "ActiveTutHand true" : "ActiveTutHand false");
-    tutHandShown = isActive;
+    SetActive(ObjTutHand.get(), isActive);
 }

@@ -1,15 +1,20 @@
 #pragma once
-// Stand-in for UiController, awaiting its own issue: the screens the game
-// flow reaches, and one opening operation per screen, recorded in `calls`
-// ("OpenUiWin 100", "OpenLoading true" …) so the flow's order can be checked.
+// Holds every screen of the game and offers the game flow one opening
+// operation per screen. Screens live under one root canvas (the 1080x1920
+// reference) and are opened with Show(true, true). The operations asked are
+// kept in `calls` ("OpenUiWin 100", "OpenLoading true" …), oldest first, so
+// the order the flow opened things in can be read back.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/data/RewardEndGame.h"
-#include "game/ui/UiKillCounter.h"
+#include "game/ui/UICanvas.h"
+#include "game/ui/UIKillCounter.h"
 #include "game/ui/UiMainLobby.h"
 #include "game/ui/UiRemainTimeToPlay.h"
 #include "game/ui/UiShowRole.h"
 #include "game/ui/UiTimeCountdown.h"
+#include "game/ui/UiTop.h"
 
 #include <string>
 #include <vector>
@@ -17,10 +22,20 @@
 class UiController : public engine::Component {
 public:
     engine::Ref<::UiMainLobby> UiMainLobby;
+    /// The result screens and the key chest are plain screens until their own screens exist.
+    engine::Ref<UICanvas> UiLose;
+    engine::Ref<UICanvas> UiWin;
     engine::Ref<::UiTimeCountdown> UiTimeCountdown;
     engine::Ref<::UiRemainTimeToPlay> UiRemainTimeToPlay;
     engine::Ref<::UiShowRole> UiShowRole;
-    engine::Ref<::UiKillCounter> UiKillCounter;
+    engine::Ref<::UiTop> UiTop;
+    engine::Ref<UIKillCounter> UiKillCounter;
+    engine::Ref<UICanvas> PopupChestKey;
+    /// The loading animation.
+    engine::Ref<engine::GameObject> Loading;
+    /// The joystick hint.
+    engine::Ref<engine::GameObject> ObjTutHand;
+    engine::Ref<engine::GameObject> ObjJoyStick;
 
     /// Start-up: disables the joystick "Movement".
     void Init();
@@ -28,10 +43,9 @@ public:
     void OpenUiWin(int gold);
     void OpenUiShowRole();
     void OpenPopupChestKey(const RewardEndGame& reward);
+    /// Shows or hides the loading overlay on top; showing it also clears the hider tally.
     void OpenLoading(bool isLoading);
     void ActiveTutHand(bool isActive);
 
     std::vector<std::string> calls;
-    bool loadingShown = false;
-    bool tutHandShown = false;
 };

@@ -1,5 +1,22 @@
 #pragma once
-// Stand-in for UiShowRole (the role-reveal screen), awaiting its own issue.
+// The full-screen role reveal shown before each match: the hider decorations
+// in hide mode, the seeker ones in seek mode (two parallel lists).
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "game/ui/UICanvas.h"
 
-class UiShowRole : public UICanvas {};
+#include <vector>
+
+class UiShowRole : public UICanvas {
+public:
+    std::vector<engine::Ref<engine::GameObject>> listObjCrew;
+    std::vector<engine::Ref<engine::GameObject>> listObjImposter;
+
+    UiShowRole() {
+        isDisableWhenClosed = true;
+        isAutoSetSortingLayer = true;
+    }
+    void Show(bool _isShown, bool isHideMain) override;
+    /// Shows the decorations of the current mode's role.
+    void Init();
+};

@@ -105,7 +105,7 @@ TEST(GameStates, InGameThePlayerActsPerFrameAndComputerCharactersPerPhysicsStep)
     Character* seeker = game.AddCharacter(Role::Seeker);
     TapPlay(game, GameMode::HIDE);
     game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 400);
-    EXPECT_TRUE(game.ui().UiRemainTimeToPlay->active);
+    EXPECT_TRUE(game.ui().UiRemainTimeToPlay->gameObject()->activeSelf());
     Character* player = game.level().Player();
     const int playerBefore = player->roleActionCount, seekerBefore = seeker->roleActionCount;
     game.Step(1, 0.1f); // one frame, five physics steps
@@ -165,7 +165,7 @@ TEST(GameStates, EndOfGameStopsInputAndOpensTheResultScreen) {
         EXPECT_TRUE(Called(SoundManager::Instance()->calls, "StopFootStep"));
         EXPECT_TRUE(Called(game.ui().calls, c.screen));
         EXPECT_EQ(game.ui().calls.back(), c.screen);
-        EXPECT_FALSE(game.ui().tutHandShown);
+        EXPECT_FALSE(game.ui().ObjTutHand->activeSelf());
         EXPECT_EQ(game.gm().Profile()->GetGold(), c.goldAfter);
     }
 }

@@ -1,0 +1,38 @@
+#include "game/ui/UiShowRole.h"
+
+#include "game/flow/GameManager.h"
+#include "game/services/SoundManager.h"
+
+void UiShowRole::Show(bool _isShown, bool isHideMain) {
+    UICanvas::Show(_isShown, isHideMain);
+    if (isShow) {
+        Init();
+    }
+}
+
+void UiShowRole::Init() {
+    const auto SetActive = [](const engine::Ref<engine::GameObject>& go, bool active) {
+        if (engine::GameObject* o = go.get()) {
+            o->SetActive(active);
+        }
+    };
+    const size_t count = listObjCrew.size();
+    for (size_t i = 0; i < count; ++i) {
+        SetActive(listObjCrew[i], false);
+        if (i < listObjImposter.size()) {
+            SetActive(listObjImposter[i], false);
+        }
+    }
+    const GameManager* gm = GameManager::Instance.get();
+    const bool hide = gm && gm->CurrentGameMode == GameMode::HIDE;
+    for (size_t i = 0; i < count; ++i) {
+        if (hide) {
+            SetActive(listObjCrew[i], true);
+        } else if (i < listObjImposter.size()) {
+            SetActive(listObjImposter[i], true);
+        }
+    }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        hide ? sound->PlaySoundStartCrewmate() : sound->PlaySoundStartImpostor();
+    }
+}
