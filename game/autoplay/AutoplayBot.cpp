@@ -1,0 +1,289 @@
+#include "game/autoplay/AutoplayBot.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/Time.h"
+#include "game/characters/Character.h"
+#include "game/characters/FieldOfView.h"
+#include "game/collectibles/Collectible.h"
+#include "game/flow/GameFSM.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Vector3;
+
+namespace {
+// Walls and props hide; characters and pickups do not.
+constexpr int kWallMask =
+    ~(engine::Layers::Mask(engine::Layers::Character) | engine::Layers::Mask(engine::Layers::Pickup) |
+      engine::Layers::Mask(engine::Layers::IgnoreRaycast));
+constexpr float kGridStep = 1.5f;     // spacing of the hiding places tried, metres
+constexpr float kCornerReach = 0.35f; // a path corner counts as reached this close
+constexpr float kTapRepeat = 1.0f;    // game seconds before a tap that changed nothing is repeated
+
+float Flat(Vector3 a, Vector3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+Vector3 Horizontal(Vector3 v) {
+    return Vector3{v.x, 0.0f, v.z}.normalized();
+}
+} // namespace
+
+SeekerView SeekerView::Of(Character& seeker) {
+    SeekerView view;
+    engine::Transform* body = seeker.transform();
+    view.position = body->position();
+    view.eye = view.position + Vector3{0.0f, 1.0f, 0.0f};
+    view.forward = Horizontal(body->forward());
+    const FieldOfViewParameter& cone = seeker.GetCharacterProperty().FieldOfViewParameter();
+    view.viewDistance = cone.ViewDistance();
+    view.fov = cone.Fov();
+    if (FieldOfView* fov = seeker.GetFieldOfView(); fov && fov->transform()) {
+        view.eye = fov->transform()->position();
+        view.forward = Horizontal(fov->transform()->forward());
+        view.viewDistance = fov->ViewDistance();
+        view.fov = fov->FovAngle();
+    }
+    view.hearingRadius = seeker.HearingRadius();
+    return view;
+}
+
+bool SeekerView::InLineOfSight(Vector3 point) const {
+    const Vector3 target{point.x, eye.y, point.z};
+    const Vector3 ray = target - eye;
+    const float length = ray.magnitude();
+    if (length < 0.01f) {
+        return true;
+    }
+    engine::RaycastHit hit;
+    return !engine::Physics::Raycast(eye, ray, &hit, length, kWallMask);
+}
+
+bool SeekerView::Sees(Vector3 point) const {
+    if (Flat(point, position) > viewDistance) {
+        return false;
+    }
+    const Vector3 to = Vector3{point.x - position.x, 0.0f, point.z - position.z};
+    if (to.sqrMagnitude() > 1e-6f && Vector3::Angle(forward, to) > fov / 2.0f) {
+        return false;
+    }
+    return InLineOfSight(point);
+}
+
+AutoplayBot::AutoplayBot() {
+    seekers.reserve(16);
+    path.corners.reserve(64);
+}
+
+float AutoplayBot::HideScore(Vector3 candidate, std::span<const SeekerView> seekers, Vector3 player) {
+    float score = 0.0f;
+    float nearest = 25.0f; // beyond this, farther is no safer
+    bool hidden = true;
+    for (const SeekerView& s : seekers) {
+        const float d = Flat(candidate, s.position);
+        nearest = std::min(nearest, d);
+        if (d < s.hearingRadius + 1.5f) {
+            score -= 60.0f; // heard: it comes after the player
+        }
+        if (d < s.viewDistance + 4.0f && s.InLineOfSight(candidate)) {
+            hidden = false;
+            const Vector3 to{candidate.x - s.position.x, 0.0f, candidate.z - s.position.z};
+            const bool inAngle =
+                to.sqrMagnitude() < 1e-6f || Vector3::Angle(s.forward, to) <= s.fov / 2.0f + 10.0f;
+            // In its cone now is a catch; in the open near it, one turn away.
+            score -= inAngle && d < s.viewDistance + 1.5f ? 100.0f : 8.0f;
+        }
+    }
+    score += nearest;
+    if (hidden && !seekers.empty()) {
+        score += 5.0f;
+    }
+    return score - 0.2f * Flat(candidate, player);
+}
+
+Vector3 AutoplayBot::ChooseHidingPlace(std::span<const Vector3> candidates,
+                                       std::span<const SeekerView> seekers, Vector3 player) {
+    Vector3 best = player;
+    float bestScore = -1e30f;
+    for (const Vector3& c : candidates) {
+        const float s = HideScore(c, seekers, player);
+        if (s > bestScore) {
+            bestScore = s;
+            best = c;
+        }
+    }
+    return best;
+}
+
+FrameInput AutoplayBot::Decide() {
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm || !gm->GameStateController()->currentState) {
+        return {};
+    }
+    const GameState now = gm->GameStateController()->CurrentGameState();
+    const float time = engine::Time::time();
+    LevelManager* level = gm->LoadedLevelManager();
+    if (!stateKnown || now != state || stateLevel.get() != level) {
+        stateKnown = true;
+        state = now;
+        stateLevel = level;
+        stateSince = time;
+        hasGoal = false;
+        lastPlan = -1e9f;
+    }
+    const auto tapAfter = [&](float wait) {
+        if (time - stateSince < wait || time - lastTap < kTapRepeat) {
+            return FrameInput{};
+        }
+        lastTap = time;
+        return FrameInput{0, 0, true};
+    };
+    switch (state) {
+    case GameState::LOBBY:
+        return level ? tapAfter(lobbyWait) : FrameInput{};
+    case GameState::END_GAME:
+        return tapToContinue ? tapAfter(endWait) : FrameInput{};
+    case GameState::PRE_START_GAME:
+    case GameState::REVIVE:
+    case GameState::IN_GAME:
+        return level ? Play(*level, state) : FrameInput{};
+    case GameState::SHOW_ROLE:
+        return {};
+    }
+    return {};
+}
+
+FrameInput AutoplayBot::Play(LevelManager& level, GameState playState) {
+    Character* player = level.Player();
+    if (!player || !player->IsAlive()) {
+        return {};
+    }
+    if (candidatesFor.get() != &level) {
+        BuildCandidates(level);
+    }
+    const GameManager* gm = GameManager::Instance.get();
+    if (gm->CurrentGameMode == GameMode::SEEK) {
+        // Seekers wait out the countdowns; the player seeks in play only.
+        return playState == GameState::IN_GAME ? Seek(level, *player) : FrameInput{};
+    }
+    return Hide(level, *player);
+}
+
+bool AutoplayBot::PlanDue(float now) {
+    if (now - lastPlan < planInterval) {
+        return false;
+    }
+    lastPlan = now;
+    return true;
+}
+
+FrameInput AutoplayBot::Hide(LevelManager& level, Character& player) {
+    const Vector3 at = player.transform()->position();
+    if (PlanDue(engine::Time::time())) {
+        seekers.clear();
+        for (const engine::Ref<Character>& ref : level.Seekers()) {
+            Character* s = ref.get();
+            if (s && s->IsAlive() && !s->IsPlayer()) {
+                seekers.push_back(SeekerView::Of(*s));
+            }
+        }
+        Vector3 pickup;
+        const bool pickupSafe =
+            NearPickup(level, at, 6.0f, &pickup) &&
+            std::none_of(seekers.begin(), seekers.end(), [&](const SeekerView& s) {
+                return Flat(pickup, s.position) < s.hearingRadius + 3.0f || s.Sees(pickup);
+            });
+        if (pickupSafe) {
+            PlanTo(at, pickup);
+        } else {
+            const Vector3 best = ChooseHidingPlace(candidates, seekers, at);
+            // Keep to a plan that is nearly as good, so the player does not dither.
+            const bool keep = hasGoal && HideScore(goal, seekers, at) >= HideScore(best, seekers, at) - 2.0f;
+            if (!keep && !PlanTo(at, best)) {
+                hasGoal = false;
+            }
+        }
+    }
+    return Follow(at);
+}
+
+FrameInput AutoplayBot::Seek(LevelManager& level, Character& player) {
+    const Vector3 at = player.transform()->position();
+    Character* hider = level.FindNearestCharacter(Role::Hider, at);
+    if (hider && Flat(hider->transform()->position(), at) < 2.5f) {
+        // Close enough to face it straight on: the cone does the rest.
+        const Vector3 to = Horizontal(hider->transform()->position() - at);
+        return FrameInput::FromAxes(to.x, to.z);
+    }
+    if (PlanDue(engine::Time::time())) {
+        Vector3 pickup;
+        if (NearPickup(level, at, 4.0f, &pickup)) {
+            PlanTo(at, pickup);
+        } else if (!hider || !PlanTo(at, hider->transform()->position())) {
+            hasGoal = false;
+        }
+    }
+    return Follow(at);
+}
+
+bool AutoplayBot::NearPickup(LevelManager& level, Vector3 from, float reach, Vector3* at) const {
+    const Collectible* nearest = level.FindNearestCollectible(from);
+    if (!nearest) {
+        return false;
+    }
+    const Vector3 p = nearest->transform()->position();
+    if (Flat(p, from) > reach) {
+        return false;
+    }
+    *at = p;
+    return true;
+}
+
+bool AutoplayBot::PlanTo(Vector3 from, Vector3 target) {
+    if (!engine::NavMesh::CalculatePath(from, target, &path) || path.corners.empty()) {
+        return false;
+    }
+    corner = path.corners.size() > 1 ? 1 : 0;
+    hasGoal = true;
+    goal = target;
+    return true;
+}
+
+FrameInput AutoplayBot::Follow(Vector3 from) {
+    if (!hasGoal) {
+        return {};
+    }
+    while (corner < path.corners.size() && Flat(from, path.corners[corner]) < kCornerReach) {
+        ++corner;
+    }
+    if (corner >= path.corners.size()) {
+        return {}; // there: stand still
+    }
+    const Vector3 to = Horizontal(path.corners[corner] - from);
+    return FrameInput::FromAxes(to.x, to.z);
+}
+
+void AutoplayBot::BuildCandidates(LevelManager& level) {
+    candidatesFor = &level;
+    candidates.clear();
+    const Vector3 c = level.MapCenter();
+    const float half = level.MapSize() / 2.0f;
+    const int steps = static_cast<int>(level.MapSize() / kGridStep) + 1;
+    candidates.reserve(static_cast<size_t>(steps) * static_cast<size_t>(steps));
+    for (int i = 0; i < steps; ++i) {
+        for (int j = 0; j < steps; ++j) {
+            const Vector3 p{c.x - half + kGridStep * static_cast<float>(i), c.y,
+                            c.z - half + kGridStep * static_cast<float>(j)};
+            engine::NavMeshHit hit;
+            if (engine::NavMesh::SamplePosition(p, &hit, 1.0f) && Flat(hit.position, p) < 0.8f) {
+                candidates.push_back(hit.position);
+            }
+        }
+    }
+}
