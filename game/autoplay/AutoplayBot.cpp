@@ -79,6 +79,7 @@ bool SeekerView::Sees(Vector3 point) const {
 AutoplayBot::AutoplayBot() {
     seekers.reserve(16);
     path.corners.reserve(64);
+    scratch.corners.reserve(64);
 }
 
 float AutoplayBot::HideScore(Vector3 candidate, std::span<const SeekerView> seekers, Vector3 player) {
@@ -215,21 +216,49 @@ FrameInput AutoplayBot::Hide(LevelManager& level, Character& player) {
 
 FrameInput AutoplayBot::Seek(LevelManager& level, Character& player) {
     const Vector3 at = player.transform()->position();
-    Character* hider = level.FindNearestCharacter(Role::Hider, at);
-    if (hider && Flat(hider->transform()->position(), at) < 2.5f) {
+    Character* nearest = level.FindNearestCharacter(Role::Hider, at);
+    if (nearest && Flat(nearest->transform()->position(), at) < 2.5f) {
         // Close enough to face it straight on: the cone does the rest.
-        const Vector3 to = Horizontal(hider->transform()->position() - at);
+        const Vector3 to = Horizontal(nearest->transform()->position() - at);
         return FrameInput::FromAxes(to.x, to.z);
     }
     if (PlanDue(engine::Time::time())) {
         Vector3 pickup;
-        if (NearPickup(level, at, 4.0f, &pickup)) {
-            PlanTo(at, pickup);
-        } else if (!hider || !PlanTo(at, hider->transform()->position())) {
-            hasGoal = false;
+        if (NearPickup(level, at, 4.0f, &pickup) && PlanTo(at, pickup) &&
+            path.status == engine::NavMeshPathStatus::PathComplete) {
+            target = nullptr;
+        } else {
+            target = ChooseHider(level, at);
+            if (!target || !PlanTo(at, target->transform()->position())) {
+                hasGoal = false;
+            }
         }
     }
-    return Follow(at);
+    FrameInput input = Follow(at);
+    if (input == FrameInput{} && target && target->IsAlive()) {
+        // At the end of a walk that cannot reach it: face it, so the cone looks its way.
+        const Vector3 to = Horizontal(target->transform()->position() - at);
+        input = FrameInput::FromAxes(to.x, to.z);
+    }
+    return input;
+}
+
+Character* AutoplayBot::ChooseHider(LevelManager& level, Vector3 from) {
+    // The nearest along the mesh among those a walk reaches; failing that, the nearest as the crow flies.
+    Character* best = nullptr;
+    float bestLength = 1e30f;
+    for (const engine::Ref<Character>& ref : level.Hiders()) {
+        Character* h = ref.get();
+        if (!h || !h->IsAlive() || h->IsPlayer()) {
+            continue;
+        }
+        if (engine::NavMesh::CalculatePath(from, h->transform()->position(), &scratch) &&
+            scratch.status == engine::NavMeshPathStatus::PathComplete && scratch.Length() < bestLength) {
+            bestLength = scratch.Length();
+            best = h;
+        }
+    }
+    return best ? best : level.FindNearestCharacter(Role::Hider, from);
 }
 
 bool AutoplayBot::NearPickup(LevelManager& level, Vector3 from, float reach, Vector3* at) const {
@@ -245,13 +274,13 @@ bool AutoplayBot::NearPickup(LevelManager& level, Vector3 from, float reach, Vec
     return true;
 }
 
-bool AutoplayBot::PlanTo(Vector3 from, Vector3 target) {
-    if (!engine::NavMesh::CalculatePath(from, target, &path) || path.corners.empty()) {
+bool AutoplayBot::PlanTo(Vector3 from, Vector3 to) {
+    if (!engine::NavMesh::CalculatePath(from, to, &path) || path.corners.empty()) {
         return false;
     }
     corner = path.corners.size() > 1 ? 1 : 0;
     hasGoal = true;
-    goal = target;
+    goal = to;
     return true;
 }
 

@@ -64,6 +64,7 @@ private:
     FrameInput Play(LevelManager& level, GameState state);
     FrameInput Hide(LevelManager& level, Character& player);
     FrameInput Seek(LevelManager& level, Character& player);
+    Character* ChooseHider(LevelManager& level, engine::Vector3 from);
     /// A present pickup close enough to fetch first, or nullptr.
     bool NearPickup(LevelManager& level, engine::Vector3 from, float reach, engine::Vector3* at) const;
     /// Plans a walk to `goal` on the mesh; false when there is no way.
@@ -77,6 +78,8 @@ private:
     std::vector<engine::Vector3> candidates;
     std::vector<SeekerView> seekers;
     engine::NavMeshPath path;
+    engine::NavMeshPath scratch;
+    engine::Ref<Character> target; ///< the hider sought
     size_t corner = 0;
     bool hasGoal = false;
     engine::Vector3 goal;
