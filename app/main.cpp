@@ -160,7 +160,9 @@ int RunGame(const CommandLine& cl, const Replay* replay) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (run) {
-        if (!run->Finished() && (cl.headless || frames >= budget)) {
+        // Stopping at the user's --frames, or at a closed window, is not a fault; running out of the budget
+        // is.
+        if (!run->Finished() && cl.frames <= 0 && frames >= budget) {
             engine::Log::Error(
                 engine::Format("Autoplay stopped after {0} frames with {1} of its matches decided", frames,
                                run->Stats().Decided()));

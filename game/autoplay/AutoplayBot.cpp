@@ -12,6 +12,7 @@
 #include "game/flow/LevelManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using engine::Vector3;
@@ -23,7 +24,11 @@ constexpr int kWallMask =
       engine::Layers::Mask(engine::Layers::IgnoreRaycast));
 constexpr float kGridStep = 1.5f;     // spacing of the hiding places tried, metres
 constexpr float kCornerReach = 0.35f; // a path corner counts as reached this close
-constexpr float kTapRepeat = 1.0f;    // game seconds before a tap that changed nothing is repeated
+constexpr float kTapRepeat = 1.0f;
+constexpr float kLookAhead = 0.6f;    // seconds a moving seeker's path is foreseen
+constexpr float kNoWalk = -1e30f;     // the score of a place no walk reaches
+constexpr float kSwitchMargin = 6.0f; // how much better another hiding place must score to run there    //
+                                      // game seconds before a tap that changed nothing is repeated
 
 float Flat(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -54,6 +59,16 @@ SeekerView SeekerView::Of(Character& seeker) {
     return view;
 }
 
+SeekerView SeekerView::Ahead(float seconds) const {
+    SeekerView ahead = *this;
+    if (velocity.sqrMagnitude() > 0.25f) {
+        ahead.position = position + velocity * seconds;
+        ahead.eye = eye + velocity * seconds;
+        ahead.forward = Horizontal(velocity);
+    }
+    return ahead;
+}
+
 bool SeekerView::InLineOfSight(Vector3 point) const {
     const Vector3 target{point.x, eye.y, point.z};
     const Vector3 ray = target - eye;
@@ -77,7 +92,8 @@ bool SeekerView::Sees(Vector3 point) const {
 }
 
 AutoplayBot::AutoplayBot() {
-    seekers.reserve(16);
+    seekers.reserve(32);
+    lastSeen.reserve(16);
     path.corners.reserve(64);
     scratch.corners.reserve(64);
 }
@@ -98,12 +114,12 @@ float AutoplayBot::HideScore(Vector3 candidate, std::span<const SeekerView> seek
             const bool inAngle =
                 to.sqrMagnitude() < 1e-6f || Vector3::Angle(s.forward, to) <= s.fov / 2.0f + 10.0f;
             // In its cone now is a catch; in the open near it, one turn away.
-            score -= inAngle && d < s.viewDistance + 1.5f ? 100.0f : 8.0f;
+            score -= inAngle && d < s.viewDistance + 1.5f ? 100.0f : 15.0f;
         }
     }
     score += nearest;
     if (hidden && !seekers.empty()) {
-        score += 5.0f;
+        score += 8.0f;
     }
     return score - 0.2f * Flat(candidate, player);
 }
@@ -186,14 +202,9 @@ bool AutoplayBot::PlanDue(float now) {
 
 FrameInput AutoplayBot::Hide(LevelManager& level, Character& player) {
     const Vector3 at = player.transform()->position();
-    if (PlanDue(engine::Time::time())) {
-        seekers.clear();
-        for (const engine::Ref<Character>& ref : level.Seekers()) {
-            Character* s = ref.get();
-            if (s && s->IsAlive() && !s->IsPlayer()) {
-                seekers.push_back(SeekerView::Of(*s));
-            }
-        }
+    const float now = engine::Time::time();
+    if (PlanDue(now)) {
+        WatchSeekers(level, now);
         Vector3 pickup;
         const bool pickupSafe =
             NearPickup(level, at, 6.0f, &pickup) &&
@@ -203,15 +214,118 @@ FrameInput AutoplayBot::Hide(LevelManager& level, Character& player) {
         if (pickupSafe) {
             PlanTo(at, pickup);
         } else {
-            const Vector3 best = ChooseHidingPlace(candidates, seekers, at);
-            // Keep to a plan that is nearly as good, so the player does not dither.
-            const bool keep = hasGoal && HideScore(goal, seekers, at) >= HideScore(best, seekers, at) - 2.0f;
+            playerSpeed = player.Speed();
+            float bestScore = 0.0f;
+            const Vector3 best = ChooseSafeHidingPlace(at, &bestScore);
+            // Keep to a plan unless another is clearly better: every move across the map is a risk.
+            const bool keep = hasGoal && WalkScore(at, goal) >= bestScore - kSwitchMargin;
             if (!keep && !PlanTo(at, best)) {
                 hasGoal = false;
             }
         }
     }
     return Follow(at);
+}
+
+void AutoplayBot::WatchSeekers(LevelManager& level, float now) {
+    const auto& list = level.Seekers();
+    if (seekersSeenIn.get() != &level || lastSeen.size() != list.size()) {
+        seekersSeenIn = &level;
+        lastSeen.assign(list.size(), {});
+    }
+    const float dt = now - lastWatch;
+    lastWatch = now;
+    seekers.clear();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Character* s = list[i].get();
+        if (!s || !s->IsAlive() || s->IsPlayer()) {
+            lastSeen[i].known = false;
+            continue;
+        }
+        SeekerView view = SeekerView::Of(*s);
+        if (lastSeen[i].known && dt > 0.0f && dt < 1.0f) {
+            view.velocity = Vector3{view.position.x - lastSeen[i].position.x, 0.0f,
+                                    view.position.z - lastSeen[i].position.z} /
+                            dt;
+        }
+        seekers.push_back(view);
+        if (view.velocity.magnitude() > 0.5f) {
+            // Where it will be shortly, looking the way it walks: hide from that too.
+            seekers.push_back(view.Ahead(kLookAhead));
+            seekers.back().velocity = {};
+        }
+        lastSeen[i] = {view.position, true};
+    }
+}
+
+float AutoplayBot::PathDanger(const engine::NavMeshPath& walk, float speed) const {
+    // Points every 1.5 m along the walk, each heard or seen by a seeker where
+    // that seeker will be when the player gets there (foreseen up to 1.5 s).
+    float danger = 0.0f;
+    float walked = 0.0f;
+    for (size_t k = 1; k < walk.corners.size(); ++k) {
+        const Vector3 a = walk.corners[k - 1], b = walk.corners[k];
+        const float length = Flat(a, b);
+        const int samples = std::max(1, static_cast<int>(length / 1.5f));
+        for (int j = 1; j <= samples; ++j) {
+            const float share = static_cast<float>(j) / static_cast<float>(samples);
+            const Vector3 p = a + (b - a) * share;
+            const float when = std::min((walked + length * share) / std::max(speed, 1.0f), 1.5f);
+            for (const SeekerView& now : seekers) {
+                const SeekerView s = now.Ahead(when);
+                if (Flat(p, s.position) < s.hearingRadius) {
+                    danger += 4.0f;
+                } else if (s.Sees(p)) {
+                    danger += 8.0f;
+                }
+            }
+            if (danger >= 80.0f) {
+                return 80.0f;
+            }
+        }
+        walked += length;
+    }
+    return danger;
+}
+
+float AutoplayBot::WalkScore(Vector3 from, Vector3 to) {
+    if (!engine::NavMesh::CalculatePath(from, to, &scratch) || scratch.corners.empty()) {
+        return kNoWalk;
+    }
+    // A walk that stops short ends somewhere else: that place is what it is worth.
+    const Vector3 end = scratch.corners.back();
+    const float shortOf = scratch.status == engine::NavMeshPathStatus::PathComplete ? 0.0f : 20.0f;
+    // HideScore's travel term by the walk's length, less what the walk passes.
+    return HideScore(end, seekers, from) + 0.2f * Flat(end, from) - 0.2f * scratch.Length() -
+           PathDanger(scratch, playerSpeed) - shortOf;
+}
+
+Vector3 AutoplayBot::ChooseSafeHidingPlace(Vector3 at, float* score) {
+    // The few best places by HideScore, then the one whose walk is the safest.
+    constexpr int kShortList = 12;
+    std::array<std::pair<float, Vector3>, kShortList> shortList;
+    int listed = 0;
+    for (const Vector3& c : candidates) {
+        const float s = HideScore(c, seekers, at);
+        if (listed < kShortList || s > shortList[listed - 1].first) {
+            int i = listed < kShortList ? listed++ : kShortList - 1;
+            while (i > 0 && shortList[i - 1].first < s) {
+                shortList[i] = shortList[i - 1];
+                --i;
+            }
+            shortList[i] = {s, c};
+        }
+    }
+    Vector3 best = at;
+    *score = kNoWalk;
+    for (int i = 0; i < listed; ++i) {
+        const float s = WalkScore(at, shortList[i].second);
+        if (s > *score) {
+            *score = s;
+            best = shortList[i].second;
+        }
+    }
+    return best;
 }
 
 FrameInput AutoplayBot::Seek(LevelManager& level, Character& player) {

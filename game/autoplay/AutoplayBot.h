@@ -27,8 +27,11 @@ struct SeekerView {
     float viewDistance = 7.0f;
     float fov = 90.0f; ///< the cone's full angle, degrees
     float hearingRadius = 5.0f;
+    engine::Vector3 velocity; ///< horizontal, metres a second (zero when not known)
 
     static SeekerView Of(Character& seeker);
+    /// The same seeker `seconds` from now, walking on as it walks, looking where it goes.
+    SeekerView Ahead(float seconds) const;
     /// The point lies in the cone's angle and reach, and no wall hides it.
     bool Sees(engine::Vector3 point) const;
     /// No wall stands between the eye and the point (at eye height).
@@ -63,6 +66,14 @@ public:
 private:
     FrameInput Play(LevelManager& level, GameState state);
     FrameInput Hide(LevelManager& level, Character& player);
+    /// The seekers now, and for each one walking, where it will be shortly.
+    void WatchSeekers(LevelManager& level, float now);
+    /// The best hiding place reached by a complete walk, with its WalkScore.
+    engine::Vector3 ChooseSafeHidingPlace(engine::Vector3 at, float* score);
+    /// HideScore of `to` counting the walk there: its length and what sees or hears it.
+    float WalkScore(engine::Vector3 from, engine::Vector3 to);
+    /// What sees or hears the walk, each seeker where it will be when the player passes.
+    float PathDanger(const engine::NavMeshPath& walk, float speed) const;
     FrameInput Seek(LevelManager& level, Character& player);
     Character* ChooseHider(LevelManager& level, engine::Vector3 from);
     /// A present pickup close enough to fetch first, or nullptr.
@@ -77,6 +88,14 @@ private:
     engine::Ref<LevelManager> candidatesFor;
     std::vector<engine::Vector3> candidates;
     std::vector<SeekerView> seekers;
+    struct Seen {
+        engine::Vector3 position;
+        bool known = false;
+    };
+    std::vector<Seen> lastSeen; ///< by the level's seeker slot
+    engine::Ref<LevelManager> seekersSeenIn;
+    float lastWatch = 0.0f;
+    float playerSpeed = 7.0f;
     engine::NavMeshPath path;
     engine::NavMeshPath scratch;
     engine::Ref<Character> target; ///< the hider sought
