@@ -211,7 +211,14 @@ FrameInput AutoplayBot::Hide(LevelManager& level, Character& player) {
             std::none_of(seekers.begin(), seekers.end(), [&](const SeekerView& s) {
                 return Flat(pickup, s.position) < s.hearingRadius + 3.0f || s.Sees(pickup);
             });
-        if (pickupSafe) {
+        Vector3 away;
+        // Seekers wait out the countdown: then the time is best spent getting far away.
+        const bool seekersAct = state == GameState::IN_GAME;
+        if (seekersAct && Threatened(at) && FleeTarget(at, &away)) {
+            if (!PlanTo(at, away)) {
+                hasGoal = false;
+            }
+        } else if (pickupSafe) {
             PlanTo(at, pickup);
         } else {
             playerSpeed = player.Speed();
@@ -253,6 +260,7 @@ void AutoplayBot::WatchSeekers(LevelManager& level, float now) {
             // Where it will be shortly, looking the way it walks: hide from that too.
             seekers.push_back(view.Ahead(kLookAhead));
             seekers.back().velocity = {};
+            seekers.back().foreseen = true;
         }
         lastSeen[i] = {view.position, true};
     }
@@ -286,6 +294,40 @@ float AutoplayBot::PathDanger(const engine::NavMeshPath& walk, float speed) cons
         walked += length;
     }
     return danger;
+}
+
+bool AutoplayBot::Threatened(Vector3 at) const {
+    return std::any_of(seekers.begin(), seekers.end(), [&](const SeekerView& s) {
+        return !s.foreseen && (Flat(at, s.position) < s.hearingRadius + 2.0f || s.Sees(at));
+    });
+}
+
+bool AutoplayBot::FleeTarget(Vector3 at, Vector3* to) const {
+    float bestScore = kNoWalk;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const Vector3& c = candidates[i];
+        const float d = Flat(c, at);
+        if (d < 2.0f || d > 10.0f) {
+            continue;
+        }
+        // The straight way there keeps clear of every seeker, now and shortly.
+        const Vector3 way{c.x - at.x, 0.0f, c.z - at.z};
+        const bool clear = std::none_of(seekers.begin(), seekers.end(), [&](const SeekerView& s) {
+            const Vector3 rel{s.position.x - at.x, 0.0f, s.position.z - at.z};
+            const float along = std::clamp(Vector3::Dot(rel, way) / way.sqrMagnitude(), 0.0f, 1.0f);
+            return (rel - way * along).magnitude() < 3.0f;
+        });
+        if (!clear) {
+            continue;
+        }
+        // Running far is the point here, and into the open rather than a dead end.
+        const float score = HideScore(c, seekers, at) + 0.2f * d + 0.5f * static_cast<float>(openness[i]);
+        if (score > bestScore) {
+            bestScore = score;
+            *to = c;
+        }
+    }
+    return bestScore > kNoWalk;
 }
 
 float AutoplayBot::WalkScore(Vector3 from, Vector3 to) {
@@ -426,6 +468,16 @@ void AutoplayBot::BuildCandidates(LevelManager& level) {
             engine::NavMeshHit hit;
             if (engine::NavMesh::SamplePosition(p, &hit, 1.0f) && Flat(hit.position, p) < 0.8f) {
                 candidates.push_back(hit.position);
+            }
+        }
+    }
+    // How open each place is: the places within 3 m (a corridor's end has few, a hall many).
+    openness.assign(candidates.size(), 0);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        for (size_t j = i + 1; j < candidates.size(); ++j) {
+            if (Flat(candidates[i], candidates[j]) < 3.0f) {
+                ++openness[i];
+                ++openness[j];
             }
         }
     }

@@ -28,6 +28,7 @@ struct SeekerView {
     float fov = 90.0f; ///< the cone's full angle, degrees
     float hearingRadius = 5.0f;
     engine::Vector3 velocity; ///< horizontal, metres a second (zero when not known)
+    bool foreseen = false;    ///< where a walking seeker will be shortly, not where one is
 
     static SeekerView Of(Character& seeker);
     /// The same seeker `seconds` from now, walking on as it walks, looking where it goes.
@@ -74,6 +75,11 @@ private:
     float WalkScore(engine::Vector3 from, engine::Vector3 to);
     /// What sees or hears the walk, each seeker where it will be when the player passes.
     float PathDanger(const engine::NavMeshPath& walk, float speed) const;
+    /// A seeker hears or sees the player now.
+    bool Threatened(engine::Vector3 at) const;
+    /// Heard or seen: the best place a few metres off whose straight way
+    /// passes no seeker, so the player runs away rather than past them.
+    bool FleeTarget(engine::Vector3 at, engine::Vector3* to) const;
     FrameInput Seek(LevelManager& level, Character& player);
     Character* ChooseHider(LevelManager& level, engine::Vector3 from);
     /// A present pickup close enough to fetch first, or nullptr.
@@ -87,6 +93,7 @@ private:
 
     engine::Ref<LevelManager> candidatesFor;
     std::vector<engine::Vector3> candidates;
+    std::vector<int> openness; ///< per candidate: candidates within 3 m
     std::vector<SeekerView> seekers;
     struct Seen {
         engine::Vector3 position;
