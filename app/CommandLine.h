@@ -8,7 +8,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool validateLevels = false; // check every level file and exit
-    int frames = 0;              // 0: until the window closes (windowed) / 600 (headless)
+    int frames = 0; // 0: until the window closes (windowed) / 600 (headless) / the bot's run is done
     std::optional<unsigned long long> seed;
     std::string dataDir;            // empty: the platform's per-user data folder
     std::string screenshot;         // PNG of the last frame (windowed, needs --frames)
