@@ -25,10 +25,12 @@ constexpr int kWallMask =
 constexpr float kGridStep = 1.5f;     // spacing of the hiding places tried, metres
 constexpr float kCornerReach = 0.35f; // a path corner counts as reached this close
 constexpr float kTapRepeat = 1.0f;
-constexpr float kLookAhead = 0.6f;    // seconds a moving seeker's path is foreseen
-constexpr float kNoWalk = -1e30f;     // the score of a place no walk reaches
-constexpr float kSwitchMargin = 6.0f; // how much better another hiding place must score to run there    //
-                                      // game seconds before a tap that changed nothing is repeated
+constexpr float kLookAhead = 0.6f; // seconds a moving seeker's path is foreseen
+constexpr float kNoWalk = -1e30f;
+constexpr float kPickupPatience = 3.0f; // game seconds to reach a pickup before giving up on pickups     //
+                                        // the score of a place no walk reaches
+constexpr float kSwitchMargin = 6.0f;   // how much better another hiding place must score to run there    //
+                                        // game seconds before a tap that changed nothing is repeated
 
 float Flat(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -409,24 +411,34 @@ Character* AutoplayBot::ChooseHider(LevelManager& level, Vector3 from) {
             continue;
         }
         if (engine::NavMesh::CalculatePath(from, h->transform()->position(), &scratch) &&
-            scratch.status == engine::NavMeshPathStatus::PathComplete && scratch.Length() < bestLength) {
-            bestLength = scratch.Length();
-            best = h;
+            scratch.status == engine::NavMeshPathStatus::PathComplete) {
+            // The hider already sought keeps its place unless another is clearly nearer.
+            const float length = scratch.Length() - (h == target.get() ? 3.0f : 0.0f);
+            if (length < bestLength) {
+                bestLength = length;
+                best = h;
+            }
         }
     }
     return best ? best : level.FindNearestCharacter(Role::Hider, from);
 }
 
-bool AutoplayBot::NearPickup(LevelManager& level, Vector3 from, float reach, Vector3* at) const {
-    const Collectible* nearest = level.FindNearestCollectible(from);
-    if (!nearest) {
+bool AutoplayBot::NearPickup(LevelManager& level, Vector3 from, float reach, Vector3* at) {
+    const float now = engine::Time::time();
+    Collectible* nearest = now < pickupsIgnoredUntil ? nullptr : level.FindNearestCollectible(from);
+    if (!nearest || Flat(nearest->transform()->position(), from) > reach) {
         return false;
     }
-    const Vector3 p = nearest->transform()->position();
-    if (Flat(p, from) > reach) {
+    if (pickupSought.get() != nearest) {
+        pickupSought = nearest;
+        pickupSince = now;
+    } else if (now - pickupSince > kPickupPatience) {
+        // Not reached in that long (it moves, or stands where a walk ends short): leave pickups be a while.
+        pickupSought = nullptr;
+        pickupsIgnoredUntil = now + 2.0f * kPickupPatience;
         return false;
     }
-    *at = p;
+    *at = nearest->transform()->position();
     return true;
 }
 

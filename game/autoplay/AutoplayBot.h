@@ -17,6 +17,7 @@
 #include <vector>
 
 class Character;
+class Collectible;
 class LevelManager;
 
 /// What the bot knows of one seeker: where it stands and what it senses.
@@ -83,7 +84,7 @@ private:
     FrameInput Seek(LevelManager& level, Character& player);
     Character* ChooseHider(LevelManager& level, engine::Vector3 from);
     /// A present pickup close enough to fetch first, or nullptr.
-    bool NearPickup(LevelManager& level, engine::Vector3 from, float reach, engine::Vector3* at) const;
+    bool NearPickup(LevelManager& level, engine::Vector3 from, float reach, engine::Vector3* at);
     /// Plans a walk to `goal` on the mesh; false when there is no way.
     bool PlanTo(engine::Vector3 from, engine::Vector3 goal);
     /// Axes along the planned walk from `from` (zero once there).
@@ -106,6 +107,9 @@ private:
     engine::NavMeshPath path;
     engine::NavMeshPath scratch;
     engine::Ref<Character> target; ///< the hider sought
+    engine::Ref<Collectible> pickupSought;
+    float pickupSince = 0.0f;
+    float pickupsIgnoredUntil = -1e9f;
     size_t corner = 0;
     bool hasGoal = false;
     engine::Vector3 goal;
