@@ -4,6 +4,7 @@
 // level files changed, and a file that is no replay, are refused with a
 // message and their own exit codes.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ struct GameRun {
     std::string output;
 };
 
-GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(HS_GAME_BINARY) + " " + arguments + " 2>&1";
+GameRun RunGame(const std::string& arguments, const std::string& launcher = "") {
+    const std::string command = launcher + std::string(HS_GAME_BINARY) + " " + arguments + " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -74,6 +75,24 @@ TEST(ReplayRun, PlaysARecordedAutoplayRunBackToTheSameTraceFrameForFrame) {
     const GameRun replayed = RunGame("--headless --trace --replay " + file);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(Course(replayed.output), course);
+}
+
+TEST(ReplayRun, PlaysBackInTheWindowToTheHeadlessRunsTrace) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no xvfb-run to open a window in";
+    }
+    const auto dir = Folder("replay_window");
+    const std::string file = (dir / "run.replay").string();
+    const GameRun recorded = RunGame("--headless --autoplay --matches 1 --seed 6 --trace --record " + file);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const GameRun replayed =
+        RunGame("--replay " + file + " --trace", R"(xvfb-run -a -s "-screen 0 540x960x24" )");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    auto withoutSummary = [](std::string course) {
+        return course.substr(0, course.find("[info] Headless run:"));
+    };
+    EXPECT_EQ(withoutSummary(Course(replayed.output)), withoutSummary(Course(recorded.output)));
+    EXPECT_NE(Course(replayed.output).find("result="), std::string::npos) << replayed.output;
 }
 
 TEST(ReplayRun, RefusesAReplayOfChangedLevelsAndAFileThatIsNoReplay) {
