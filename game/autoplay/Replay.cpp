@@ -23,6 +23,10 @@ uint64_t Fnv1a(const std::string& bytes) {
 }
 
 bool ReadFile(const std::string& path, std::string* out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return false; // a folder opens as an empty file
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;

@@ -73,8 +73,11 @@ TEST(ReplayFile, RefusesAFaultyFileNamingTheLineAndTheFault) {
     }
     std::string error;
     Replay r;
-    EXPECT_FALSE(Replay::Load("/nonexistent/run.replay", &r, &error));
-    EXPECT_NE(error.find("cannot read /nonexistent/run.replay"), std::string::npos) << error;
+    for (const std::string& path :
+         {std::string("/nonexistent/run.replay"), std::string(HS_TEST_BINARY_DIR)}) {
+        EXPECT_FALSE(Replay::Load(path, &r, &error));
+        EXPECT_NE(error.find("cannot read " + path), std::string::npos) << error;
+    }
 }
 
 TEST(ReplayFile, NamesEveryLevelFileThatDiffersFromTheRecordedOnes) {
