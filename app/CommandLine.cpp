@@ -36,7 +36,8 @@ std::string CommandLine::Usage() {
            "  --help               show this text and exit\n"
            "  --headless           run the same game with no window, at a fixed frame time\n"
            "  --validate-levels    check every level file; exit 1 if any has an error\n"
-           "  --frames N           stop after N frames (headless default: 600)\n"
+           "  --frames N           stop after N frames (headless default: 600; with --autoplay or\n"
+           "                       --replay: when its matches or frames are done)\n"
            "  --frame-time S       seconds per headless frame (default 0.016667); with a window,\n"
            "                       steps by S instead of the wall clock\n"
            "  --seed S             seed the random generator for a reproducible run\n"
@@ -47,7 +48,23 @@ std::string CommandLine::Usage() {
            "  --trace              log every game-state change with the game time (\"[trace] 2.017 "
            "SHOW_ROLE\")\n"
            "  --tap-play-at S      tap play in the lobby once the game time reaches S seconds\n"
-           "  --view-level N       show level N with every character look, animation and pickup\n";
+           "  --view-level N       show level N with every character look, animation and pickup\n"
+           "\n"
+           "Autoplay and replays (the bot's progress is kept in memory unless --data-dir is given;\n"
+           "a recording and its replay always start from a fresh save in memory):\n"
+           "  --autoplay           the bot plays: taps play, moves the joystick, goes on after each match\n"
+           "  --matches N          with --autoplay: stop after N decided matches (default 3); with\n"
+           "                       --balance: matches per level and mode\n"
+           "  --balance            with --autoplay: play every level in both modes and write a report\n"
+           "                       (win rate, match time, catches, pickups, time chased) and a table\n"
+           "  --report FILE        where --balance writes its JSON report (default balance.json)\n"
+           "  --record FILE        with --autoplay: write the seed, the level files' checksums and\n"
+           "                       every frame's input to FILE\n"
+           "  --replay FILE        play a recorded run back, frame for frame (its seed and frame time);\n"
+           "                       exit 4 if FILE is not a readable replay, 5 if the level files changed\n"
+           "\n"
+           "Exit codes: 0 done, 1 an error was logged, 2 bad command line, 3 no display,\n"
+           "4 bad replay file, 5 replay of other level files.\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
@@ -114,9 +131,60 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v) || !ParseNumber(v, cl.viewLevel) || cl.viewLevel < 1) {
                 return fail("--view-level needs a level number, 1 or more");
             }
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--matches") {
+            if (!value(v) || !ParseNumber(v, cl.matches) || cl.matches < 1) {
+                return fail("--matches needs a whole number of matches, 1 or more");
+            }
+            cl.matchesGiven = true;
+        } else if (a == "--balance") {
+            cl.balance = true;
+        } else if (a == "--report") {
+            if (!value(cl.report) || cl.report.empty()) {
+                return fail("--report needs a file name");
+            }
+            cl.reportGiven = true;
+        } else if (a == "--record") {
+            if (!value(cl.record) || cl.record.empty()) {
+                return fail("--record needs a file name");
+            }
+        } else if (a == "--replay") {
+            if (!value(cl.replay) || cl.replay.empty()) {
+                return fail("--replay needs a file name");
+            }
         } else {
             return fail("unknown option: " + a);
         }
+    }
+    if (!cl.autoplay && (cl.matchesGiven || cl.balance || !cl.record.empty())) {
+        return fail(std::string(cl.balance        ? "--balance"
+                                : cl.matchesGiven ? "--matches"
+                                                  : "--record") +
+                    " needs --autoplay");
+    }
+    if (!cl.balance && cl.reportGiven) {
+        return fail("--report needs --balance");
+    }
+    if (cl.balance && !cl.record.empty()) {
+        return fail("--record cannot be used with --balance (the report chooses levels and modes itself)");
+    }
+    if (!cl.replay.empty()) {
+        if (cl.autoplay) {
+            return fail("--replay plays a recorded run; it cannot be used with --autoplay");
+        }
+        if (cl.seed || cl.fixedFrameTime) {
+            return fail("--replay takes its seed and frame time from the file; drop --seed and --frame-time");
+        }
+    }
+    if ((cl.autoplay || !cl.replay.empty()) && cl.tapPlayAt) {
+        return fail("--tap-play-at cannot be used with --autoplay or --replay (the bot taps play)");
+    }
+    if ((!cl.record.empty() || !cl.replay.empty()) && !cl.dataDir.empty()) {
+        return fail("--record and --replay start from a fresh save kept in memory; drop --data-dir");
+    }
+    if (cl.viewLevel > 0 && (cl.autoplay || !cl.replay.empty())) {
+        return fail("--view-level cannot be used with --autoplay or --replay");
     }
     if (!cl.screenshot.empty() && cl.headless) {
         return fail("--screenshot needs a window; it cannot be used with --headless (run under xvfb-run "

@@ -8,7 +8,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool validateLevels = false; // check every level file and exit
-    int frames = 0;              // 0: until the window closes (windowed) / 600 (headless)
+    int frames = 0; // 0: until the window closes (windowed) / 600 (headless) / the bot's run is done
     std::optional<unsigned long long> seed;
     std::string dataDir;            // empty: the platform's per-user data folder
     std::string screenshot;         // PNG of the last frame (windowed, needs --frames)
@@ -17,7 +17,15 @@ struct CommandLine {
     bool trace = false;             // log every game-state change with the game time
     std::optional<float> tapPlayAt; // tap play in the lobby at this game time (seconds)
     int viewLevel = 0;              // > 0: open the level viewer on that level
-    int windowWidth = 540;          // logical window size (--window-size WxH)
+    bool autoplay = false;          // the bot plays
+    int matches = 3;                // autoplay: matches to play (balance: per level and mode)
+    bool matchesGiven = false;
+    bool balance = false; // autoplay every level in both modes and report
+    std::string report = "balance.json";
+    bool reportGiven = false;
+    std::string record;    // write the run's replay here
+    std::string replay;    // play this replay back
+    int windowWidth = 540; // logical window size (--window-size WxH)
     int windowHeight = 960;
 
     /// Parses argv; on a bad flag returns nothing and sets *error.

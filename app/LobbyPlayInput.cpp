@@ -4,8 +4,7 @@
 #include "game/flow/GameFSM.h"
 #include "game/flow/GameManager.h"
 
-namespace {
-bool PlayAsked() {
+bool ScreenTapped() {
     using engine::Input;
     using engine::KeyCode;
     if (Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Space) ||
@@ -19,7 +18,6 @@ bool PlayAsked() {
     }
     return false;
 }
-} // namespace
 
 void LobbyPlayInput::Update() {
     GameManager* gm = GameManager::Instance.get();
@@ -27,7 +25,7 @@ void LobbyPlayInput::Update() {
         return;
     }
     const GameFSM* fsm = gm->GameStateController();
-    if (fsm->currentState && fsm->CurrentGameState() == GameState::LOBBY && PlayAsked()) {
+    if (fsm->currentState && fsm->CurrentGameState() == GameState::LOBBY && ScreenTapped()) {
         gm->StartCurrentLevel();
     }
 }

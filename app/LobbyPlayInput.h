@@ -8,3 +8,6 @@ class LobbyPlayInput : public engine::Component {
 protected:
     void Update() override;
 };
+
+/// A tap, a left click, Space or Enter went down this frame.
+bool ScreenTapped();

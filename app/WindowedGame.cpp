@@ -1,6 +1,6 @@
 #include "app/WindowedGame.h"
 
-#include "app/LobbyPlayInput.h"
+#include "app/EndGameTapInput.h"
 #include "app/WindowedSystems.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -31,5 +31,5 @@ void AttachWindowedGame(World& world, Window& window) {
     sun->transform()->SetRotation(Quaternion::Euler(50.0f, -30.0f, 0.0f));
     sun->AddComponent<Light>();
 
-    GameObject::Create("LobbyPlayInput", cameraObject->scene())->AddComponent<LobbyPlayInput>();
+    AddScreenTapInputs(*cameraObject->scene());
 }

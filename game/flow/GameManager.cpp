@@ -108,6 +108,10 @@ LevelManager* GameManager::CurrentLevelManager() const {
     return level;
 }
 
+LevelManager* GameManager::LoadedLevelManager() const {
+    return currentLevelManager.get();
+}
+
 void GameManager::LoadLevelScene(int level) {
     engine::World& world = engine::World::Current();
     if (level < 1 || level >= world.sceneCountInBuildSettings()) {
@@ -207,6 +211,9 @@ GameMode GameManager::GetRandomGameMode() {
     LevelManager* level = CurrentLevelManager();
     if (level && level->IsSpecialLevel()) {
         return GameMode::HIDE;
+    }
+    if (forcedGameMode != GameMode::NONE) {
+        return forcedGameMode;
     }
     return static_cast<GameMode>(engine::Random::Range(1, 3));
 }

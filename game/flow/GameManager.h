@@ -61,6 +61,9 @@ public:
     int CurrentLevel = 0;
     /// Mode of the current match.
     GameMode CurrentGameMode = GameMode::NONE;
+    /// Tests and the balance report: the mode of every match instead of a
+    /// draw (NONE: drawn). A special level is still played hiding.
+    GameMode forcedGameMode = GameMode::NONE;
 
     ::PlayerDataManager* PlayerDataManager() const { return playerDataManager.get(); }
     CameraController* MainCamera() const { return mainCamera.get(); }
@@ -73,6 +76,8 @@ public:
     ::Profile* Profile() const { return profile.get(); }
     /// The loaded level's component; logs "Level {0} does not have a LevelManager!" when there is none.
     LevelManager* CurrentLevelManager() const;
+    /// The same without the log: nullptr while no level is registered (a load in progress).
+    LevelManager* LoadedLevelManager() const;
 
     /// Unloads the previous level scene (if any), stores `level` in the level
     /// record and loads its scene with the loading overlay shown meanwhile.
@@ -85,7 +90,7 @@ public:
     void SetUpNewLevel(LevelManager* levelManager);
     /// Play tapped: draw the mode, then the role reveal.
     void StartCurrentLevel();
-    /// HIDE on a special level, else HIDE or SEEK with equal chance.
+    /// HIDE on a special level, else forcedGameMode when set, else HIDE or SEEK with equal chance.
     GameMode GetRandomGameMode();
     /// The level's result is decided: waits while a seeker is attacking, then
     /// END_GAME, OnLevelEnd, and after a win the stored level moves on.

@@ -20,6 +20,26 @@ TEST(CommandLine, ParsesTheDocumentedFlags) {
     EXPECT_EQ(cl->windowHeight, 1920);
 }
 
+TEST(CommandLine, ParsesAutoplayReplayAndBalanceFlags) {
+    std::string error;
+    auto cl = CommandLine::Parse(
+        {"--headless", "--autoplay", "--balance", "--matches", "40", "--report", "out.json", "--seed", "1"},
+        &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->autoplay);
+    EXPECT_TRUE(cl->balance);
+    EXPECT_EQ(cl->matches, 40);
+    EXPECT_EQ(cl->report, "out.json");
+    cl = CommandLine::Parse({"--autoplay", "--record", "run.replay"}, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->record, "run.replay");
+    EXPECT_EQ(cl->report, "balance.json");
+    cl = CommandLine::Parse({"--headless", "--replay", "run.replay", "--trace"}, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->replay, "run.replay");
+    EXPECT_FALSE(cl->autoplay);
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
     const struct {
         std::vector<std::string> args;
@@ -41,6 +61,17 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
         {{"--window-size", "540x99999"}, "--window-size"},
         {{"--window-size", "-540x960"}, "--window-size"},
         {{"--bogus"}, "--bogus"},
+        {{"--matches", "3"}, "--autoplay"},
+        {{"--autoplay", "--matches", "0"}, "--matches"},
+        {{"--balance"}, "--autoplay"},
+        {{"--autoplay", "--report", "r.json"}, "--balance"},
+        {{"--autoplay", "--balance", "--record", "r.txt"}, "--record"},
+        {{"--record", "r.txt"}, "--autoplay"},
+        {{"--replay"}, "--replay"},
+        {{"--replay", "r.txt", "--autoplay"}, "--autoplay"},
+        {{"--replay", "r.txt", "--seed", "4"}, "--seed"},
+        {{"--autoplay", "--tap-play-at", "2"}, "--tap-play-at"},
+        {{"--autoplay", "--record", "r.txt", "--data-dir", "/tmp/x"}, "--data-dir"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -53,7 +84,8 @@ TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = CommandLine::Usage();
     for (const char* flag :
          {"--help", "--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot",
-          "--validate-levels", "--view-level", "--trace", "--tap-play-at", "--window-size"}) {
+          "--validate-levels", "--view-level", "--trace", "--tap-play-at", "--window-size", "--autoplay",
+          "--matches", "--balance", "--report", "--record", "--replay"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -1,0 +1,131 @@
+#include "game/autoplay/AutoplayRun.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+#include "game/flow/GameFSM.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+
+AutoplayRun::AutoplayRun(const AutoplaySettings& s) : settings(s) {
+    if (settings.balance) {
+        // The level after each match is the plan's, not the one a tap would load.
+        bot.tapToContinue = false;
+        const int levels = engine::World::Current().sceneCountInBuildSettings() - 1;
+        for (int level = 1; level <= levels; ++level) {
+            plan.push_back({level, GameMode::HIDE});
+            plan.push_back({level, GameMode::SEEK});
+        }
+    }
+    if (settings.record && settings.replay) {
+        settings.record->inputs.reserve(settings.replay->inputs.size());
+    }
+}
+
+AutoplayRun::~AutoplayRun() {
+    if (GameManager* gm = GameManager::Instance.get()) {
+        gm->forcedGameMode = GameMode::NONE;
+    }
+}
+
+bool AutoplayRun::Finished() const {
+    if (settings.replay) {
+        return static_cast<size_t>(frames) >= settings.replay->inputs.size();
+    }
+    if (settings.balance) {
+        return planIndex >= plan.size();
+    }
+    return stats.Decided() >= settings.matches;
+}
+
+void AutoplayRun::AfterFrame(float deltaTime) {
+    ++frames;
+    stats.AfterFrame(deltaTime);
+    const std::vector<MatchRecord>& matches = stats.Matches();
+    while (reported < matches.size() && matches[reported].result != LevelResult::NotDecided) {
+        if (settings.balance && ++playedOfPlanned >= settings.matches) {
+            ++planIndex;
+            playedOfPlanned = 0;
+        }
+        if (onMatchEnd) {
+            onMatchEnd(matches[reported]);
+        }
+        ++reported;
+    }
+    const bool loading = settings.balance && Steer();
+    FrameInput input;
+    if (loading) {
+        // Nothing to tap while the plan's level loads.
+    } else if (settings.replay) {
+        if (static_cast<size_t>(frames) <= settings.replay->inputs.size()) {
+            input = settings.replay->inputs[static_cast<size_t>(frames) - 1];
+        }
+    } else {
+        input = bot.Decide();
+    }
+    if (settings.record) {
+        settings.record->inputs.push_back(input);
+    }
+    feeder.Apply(input);
+}
+
+// The balance plan's level and mode: the wanted level is loaded in the lobby
+// (or straight after a match) and the mode is forced for the tap that follows.
+bool AutoplayRun::Steer() {
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm || !gm->GameStateController()->currentState) {
+        return false;
+    }
+    const GameState state = gm->GameStateController()->CurrentGameState();
+    const float now = engine::Time::time();
+    LevelManager* level = gm->LoadedLevelManager();
+    if (!stateKnown || static_cast<int>(state) != lastState || stateLevel.get() != level) {
+        stateKnown = true;
+        lastState = static_cast<int>(state);
+        stateLevel = level;
+        stateSince = now;
+        loadAsked = false;
+    }
+    if (loadAsked) {
+        return true;
+    }
+    if (planIndex >= plan.size()) {
+        return false;
+    }
+    if (state == GameState::LOBBY) {
+        // A level played only hiding has no seek matches to report.
+        while (planIndex < plan.size() && level && gm->CurrentLevel == plan[planIndex].level &&
+               plan[planIndex].mode == GameMode::SEEK && level->IsSpecialLevel()) {
+            ++planIndex;
+        }
+        if (planIndex >= plan.size()) {
+            return false;
+        }
+        if (level && gm->CurrentLevel != plan[planIndex].level && loadsOfPlanned >= 2) {
+            // The game played another level in its place: it does not load.
+            engine::Log::Error(engine::Format("Balance: level {0} does not load; its matches are left out",
+                                              plan[planIndex].level));
+            const int skipped = plan[planIndex].level;
+            while (planIndex < plan.size() && plan[planIndex].level == skipped) {
+                ++planIndex;
+            }
+            loadsOfPlanned = 0;
+            return planIndex < plan.size();
+        }
+        if (!level || gm->CurrentLevel != plan[planIndex].level) {
+            loadAsked = level != nullptr;
+            if (level) {
+                ++loadsOfPlanned;
+                gm->LoadLevelScene(plan[planIndex].level);
+            }
+            return true;
+        }
+        loadsOfPlanned = 0;
+        gm->forcedGameMode = plan[planIndex].mode;
+    } else if (state == GameState::END_GAME && now - stateSince >= bot.endWait) {
+        loadAsked = true;
+        gm->LoadLevelScene(plan[planIndex].level);
+        return true;
+    }
+    return false;
+}
