@@ -99,7 +99,11 @@ Played Autoplay(const AutoplaySettings& settings, unsigned long long seed, int m
         EXPECT_EQ(m.endings, 1);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << Errors(log);
 
-        const PoolSizes now{world.FindObjectsOfType<Character>(true).size(),
+        // The rainbow pickup's body is a Character with no role; it is counted with the pickups.
+        const auto characters = world.FindObjectsOfType<Character>(true);
+        const PoolSizes now{static_cast<size_t>(std::count_if(
+                                characters.begin(), characters.end(),
+                                [](const Character* c) { return c->GetRole() != Role::NotSet; })),
                             world.FindObjectsOfType<Collectible>(true).size()};
         EXPECT_LE(now.characters, needs.characters);
         if (auto first = afterFirst.find(key); first != afterFirst.end()) {
