@@ -1,5 +1,6 @@
 #include "game/flow/LevelManager.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/time/Random.h"
@@ -150,6 +151,24 @@ void LevelManager::SpawnCharacters() {
         SetUpCharacter(player.get(), mapCenter);
         (seeking ? seekers : hiders).emplace_back(player);
         characters.emplace_back(player);
+    }
+    NameCharacters();
+}
+
+void LevelManager::NameCharacters() {
+    // Pooled characters are all made as "Character"; the trace and the
+    // hierarchy read better with the cast named by role, in the level's order.
+    int hider = 0, seeker = 0;
+    for (const engine::Ref<Character>& ref : characters) {
+        Character* c = ref.get();
+        if (!c) {
+            continue;
+        }
+        const bool isSeeker = HasFlag(c->GetRole(), Role::Seeker);
+        const int number = isSeeker ? ++seeker : ++hider;
+        c->gameObject()->SetName(c->IsPlayer()
+                                     ? std::string("Player")
+                                     : engine::Format(isSeeker ? "Seeker {0}" : "Hider {0}", number));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/flow/CollectibleContainer.h"
 #include "tests/game/flow/BootedGame.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -92,6 +93,17 @@ TEST(LevelManager, TheSpawningWalkPlacesThePlayerAndComputerCharactersOfEachMode
             if (!hide) {
                 EXPECT_EQ(level.Seekers()[0].get(), player);
             }
+            // The cast is named by role in the level's order, so the trace tells them apart.
+            std::vector<std::string> names;
+            for (const auto& c : level.Characters()) {
+                names.push_back(c->gameObject()->name());
+            }
+            EXPECT_EQ(player->gameObject()->name(), "Player");
+            std::vector<std::string> sorted = names;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "names repeat";
+            EXPECT_EQ(std::count(names.begin(), names.end(), "Seeker 1"), hide ? 1 : 0);
+            EXPECT_EQ(std::count(names.begin(), names.end(), hide ? "Hider 3" : "Hider 5"), 1);
         }
     }
 }
