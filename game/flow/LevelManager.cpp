@@ -164,11 +164,13 @@ void LevelManager::NameCharacters() {
         if (!c) {
             continue;
         }
-        const bool isSeeker = HasFlag(c->GetRole(), Role::Seeker);
-        const int number = isSeeker ? ++seeker : ++hider;
-        c->gameObject()->SetName(c->IsPlayer()
-                                     ? std::string("Player")
-                                     : engine::Format(isSeeker ? "Seeker {0}" : "Hider {0}", number));
+        if (c->IsPlayer()) {
+            c->gameObject()->SetName("Player");
+        } else if (HasFlag(c->GetRole(), Role::Seeker)) {
+            c->gameObject()->SetName(engine::Format("Seeker {0}", ++seeker));
+        } else {
+            c->gameObject()->SetName(engine::Format("Hider {0}", ++hider));
+        }
     }
 }
 

@@ -118,7 +118,8 @@ protected:
 private:
     void SpawnCharacters();
     void SpawnCollectibles();
-    /// Names the placed cast "Player", "Seeker N" and "Hider N" (numbered by role in the level's order).
+    /// Names the placed cast "Player", "Seeker N" and "Hider N" (computer characters numbered by role in the
+    /// level's order).
     void NameCharacters();
     void SetUpCharacter(Character* character, engine::Vector3 position);
     void DespawnCharacters();
