@@ -29,6 +29,8 @@ public:
     /// Every character whose role has the Seeker flag (the player in seek mode too), in the
     /// order of Characters().
     virtual const std::vector<engine::Ref<Character>>& Seekers() const = 0;
+    /// Seconds the match lasts in the mode in play.
+    virtual float TimeToPlay() const = 0;
 };
 
 struct MatchContext {

@@ -69,7 +69,7 @@ public:
     /// Indexed like their spawn points; a slot is empty when the pool had no template for its kind.
     const std::vector<engine::Ref<Collectible>>& Collectibles() const { return collectibles; }
     Character* Player() const { return player.get(); }
-    float TimeToPlay() const { return timeToPlay; }
+    float TimeToPlay() const override { return timeToPlay; }
     float TimeRemainToPlay() const { return timeRemainToPlay; }
     int HiderFoundCount() const { return hiderFoundCount; }
     void SetHiderFoundCount(int value) { hiderFoundCount = value; }

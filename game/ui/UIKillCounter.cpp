@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "game/characters/Character.h"
+#include "game/characters/MatchContext.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 
 void UIKillCounterItem::SetAlive(bool isAlive) {
     if (!imgDead) {
@@ -26,8 +26,7 @@ void UIKillCounter::Awake() {
 }
 
 void UIKillCounter::Init() {
-    const GameManager* gm = GameManager::Instance.get();
-    const LevelManager* level = gm ? gm->CurrentLevelManager() : nullptr;
+    const MatchLevel* level = MatchContext::CurrentMatchLevel();
     killCount = level ? static_cast<int>(level->Hiders().size()) : 0;
     for (int i = 0; i < killCount; ++i) {
         if (static_cast<size_t>(i) >= killCounterItems.size()) {

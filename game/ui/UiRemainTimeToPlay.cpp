@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/tween/Tween.h"
+#include "game/characters/MatchContext.h"
 #include "game/data/Helper.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/services/SoundManager.h"
 
 #include <algorithm>
@@ -20,8 +20,7 @@ void UiRemainTimeToPlay::ActiveUI(bool isActive) {
 
 void UiRemainTimeToPlay::SetLayout(float time) {
     timeRemain = std::max(time, 0.0f);
-    const GameManager* gm = GameManager::Instance.get();
-    const LevelManager* level = gm ? gm->CurrentLevelManager() : nullptr;
+    const MatchLevel* level = MatchContext::CurrentMatchLevel();
     const float full = level ? level->TimeToPlay() : 0.0f;
     if (imgTimeRunner) {
         // In steps finer than a pixel of the bar, so the UI's mesh is rebuilt

@@ -83,6 +83,7 @@ protected:
     const std::vector<engine::Ref<Character>>& Characters() const override { return characters; }
     const std::vector<engine::Ref<Character>>& Hiders() const override { return hiders; }
     const std::vector<engine::Ref<Character>>& Seekers() const override { return seekers; }
+    float TimeToPlay() const override { return 30.0f; }
 
     std::vector<engine::Ref<Character>> characters, hiders, seekers;
 };
