@@ -7,10 +7,45 @@
 
 namespace engine {
 
+std::string_view NullAudioDevice::Intern(const std::string& name) {
+    auto it = names.find(name);
+    if (it == names.end()) {
+        it = names.insert(name).first;
+    }
+    return *it;
+}
+
+NullAudioDevice::Voice* NullAudioDevice::Find(int voice) {
+    for (auto& [id, v] : voices) {
+        if (id == voice) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+const NullAudioDevice::Voice* NullAudioDevice::Find(int voice) const {
+    return const_cast<NullAudioDevice*>(this)->Find(voice);
+}
+
+void NullAudioDevice::Erase(int voice) {
+    auto it = std::find_if(voices.begin(), voices.end(),
+                           [voice](const auto& entry) { return entry.first == voice; });
+    if (it != voices.end()) {
+        voices.erase(it);
+    }
+}
+
 void NullAudioDevice::Record(AudioEventKind kind, int id, const Voice& v) {
-    events.push_back(AudioEvent{kind, id, v.params.sourceId, v.params.sourceName,
-                                v.clip ? v.clip->name() : "", v.params.volume, v.params.gain, v.params.pan,
-                                v.params.loop, v.params.oneShot, Time::unscaledTime(), Time::frameCount()});
+    if (events.size() >= MaxEvents) {
+        // Events hold no owning members, so dropping the older half only moves bytes.
+        events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(MaxEvents / 2));
+    }
+    static const std::string none;
+    events.push_back(AudioEvent{kind, id, v.params.sourceId, Intern(v.params.sourceName),
+                                Intern(v.clip ? v.clip->name() : none), v.params.volume, v.params.gain,
+                                v.params.pan, v.params.loop, v.params.oneShot, Time::unscaledTime(),
+                                Time::frameCount()});
 }
 
 int NullAudioDevice::Start(const AudioClipPtr& clip, const VoiceParams& params) {
@@ -18,81 +53,77 @@ int NullAudioDevice::Start(const AudioClipPtr& clip, const VoiceParams& params) 
         return 0;
     }
     const int id = nextVoice++;
-    Voice& v = voices[id];
-    v.clip = clip;
-    v.params = params;
-    Record(AudioEventKind::Play, id, v);
+    voices.emplace_back(id, Voice{clip, params});
+    Record(AudioEventKind::Play, id, voices.back().second);
     return id;
 }
 
 void NullAudioDevice::Stop(int voice) {
-    auto it = voices.find(voice);
-    if (it == voices.end()) {
+    const Voice* v = Find(voice);
+    if (!v) {
         return;
     }
-    Record(AudioEventKind::Stop, voice, it->second);
-    voices.erase(it);
+    Record(AudioEventKind::Stop, voice, *v);
+    Erase(voice);
 }
 
 void NullAudioDevice::Pause(int voice) {
-    auto it = voices.find(voice);
-    if (it != voices.end() && !it->second.paused) {
-        it->second.paused = true;
-        Record(AudioEventKind::Pause, voice, it->second);
+    if (Voice* v = Find(voice); v && !v->paused) {
+        v->paused = true;
+        Record(AudioEventKind::Pause, voice, *v);
     }
 }
 
 void NullAudioDevice::Resume(int voice) {
-    auto it = voices.find(voice);
-    if (it != voices.end() && it->second.paused) {
-        it->second.paused = false;
-        Record(AudioEventKind::Resume, voice, it->second);
+    if (Voice* v = Find(voice); v && v->paused) {
+        v->paused = false;
+        Record(AudioEventKind::Resume, voice, *v);
     }
 }
 
 void NullAudioDevice::SetGain(int voice, float volume, float gain, float pan) {
-    auto it = voices.find(voice);
-    if (it != voices.end()) {
-        it->second.params.volume = volume;
-        it->second.params.gain = gain;
-        it->second.params.pan = pan;
+    if (Voice* v = Find(voice)) {
+        v->params.volume = volume;
+        v->params.gain = gain;
+        v->params.pan = pan;
     }
 }
 
 bool NullAudioDevice::IsActive(int voice) const {
-    return voices.count(voice) != 0;
+    return Find(voice) != nullptr;
 }
 
 bool NullAudioDevice::IsPaused(int voice) const {
-    auto it = voices.find(voice);
-    return it != voices.end() && it->second.paused;
+    const Voice* v = Find(voice);
+    return v && v->paused;
 }
 
 float NullAudioDevice::Time(int voice) const {
-    auto it = voices.find(voice);
-    if (it == voices.end()) {
+    const Voice* v = Find(voice);
+    if (!v) {
         return 0.0f;
     }
-    const double length = it->second.clip->length();
-    return static_cast<float>(it->second.params.loop ? std::fmod(it->second.position, length)
-                                                     : std::min(it->second.position, length));
+    const double length = v->clip->length();
+    return static_cast<float>(v->params.loop ? std::fmod(v->position, length)
+                                             : std::min(v->position, length));
 }
 
 void NullAudioDevice::Update(float unscaledDeltaTime) {
-    std::vector<int> ended;
+    ended.clear();
     for (auto& [id, v] : voices) {
         if (v.paused) {
             continue;
         }
         v.position += unscaledDeltaTime;
         if (!v.params.loop && v.position >= v.clip->length()) {
-            ended.push_back(id);
+            ended.push_back(id); // in start order: voices are kept by id
         }
     }
-    std::sort(ended.begin(), ended.end());
     for (int id : ended) {
-        Record(AudioEventKind::End, id, voices[id]);
-        voices.erase(id);
+        if (const Voice* v = Find(id)) {
+            Record(AudioEventKind::End, id, *v);
+            Erase(id);
+        }
     }
 }
 
@@ -107,21 +138,15 @@ std::vector<AudioEvent> NullAudioDevice::PlaysOf(const std::string& clipName) co
 }
 
 std::pair<float, float> NullAudioDevice::CurrentGain(int voice) const {
-    auto it = voices.find(voice);
-    return it == voices.end() ? std::pair{-1.0f, -1.0f}
-                              : std::pair{it->second.params.volume, it->second.params.gain};
+    const Voice* v = Find(voice);
+    return v ? std::pair{v->params.volume, v->params.gain} : std::pair{-1.0f, -1.0f};
 }
 
 std::vector<std::string> NullAudioDevice::PlayingClips() const {
-    std::vector<int> ids;
-    for (const auto& [id, v] : voices) {
-        ids.push_back(id);
-    }
-    std::sort(ids.begin(), ids.end());
     std::vector<std::string> out;
-    out.reserve(ids.size());
-    for (int id : ids) {
-        out.push_back(voices.at(id).clip->name());
+    out.reserve(voices.size());
+    for (const auto& [id, v] : voices) {
+        out.push_back(v.clip->name());
     }
     return out;
 }

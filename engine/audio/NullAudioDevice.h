@@ -2,11 +2,15 @@
 // The device of headless runs and of machines with no sound card: nothing is
 // heard, but every voice is tracked in real time (a one-shot ends after its
 // clip's length) and every start, stop, pause and end is written to a log
-// that tests read.
+// that tests read. The log keeps the latest events (at least MaxEvents / 2
+// of them) and names are interned, so a long run neither grows nor, once
+// warm, allocates.
 #include "engine/audio/AudioDevice.h"
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,8 +23,8 @@ struct AudioEvent {
     AudioEventKind kind;
     int voice;
     uint64_t sourceId;
-    std::string sourceName;
-    std::string clip;
+    std::string_view sourceName; ///< interned by the device: valid while it lives
+    std::string_view clip;
     float volume;
     float gain;
     float pan;
@@ -43,7 +47,10 @@ public:
     float Time(int voice) const override;
     void Update(float unscaledDeltaTime) override;
 
-    /// Everything that happened, oldest first.
+    /// The log's size beyond which its older half is dropped.
+    static constexpr size_t MaxEvents = 4096;
+
+    /// What happened, oldest first (the latest events; see MaxEvents).
     const std::vector<AudioEvent>& Events() const { return events; }
     void ClearEvents() { events.clear(); }
     /// The Play lines of one clip.
@@ -61,9 +68,16 @@ private:
         bool paused = false;
     };
     void Record(AudioEventKind kind, int id, const Voice& v);
+    std::string_view Intern(const std::string& name);
+    Voice* Find(int voice);
+    const Voice* Find(int voice) const;
+    void Erase(int voice);
 
-    std::unordered_map<int, Voice> voices;
+    // Voices in start order (ids only grow), few at a time: a vector beats a map and keeps its storage.
+    std::vector<std::pair<int, Voice>> voices;
     std::vector<AudioEvent> events;
+    std::unordered_set<std::string> names;
+    std::vector<int> ended; // Update's scratch
     int nextVoice = 1;
 };
 

@@ -346,5 +346,24 @@ TEST(SdlAudioDeviceTest, SourcesPlayThroughTheMixerWhenSpeakersAreChosen) {
     ::unsetenv("SDL_AUDIODRIVER");
 }
 
+TEST_F(AudioTest, TheNullDevicesLogKeepsTheLatestEventsAndTheirNamesOutliveTheirSources) {
+    const AudioClipPtr clip = AudioClip::CreateSilent("AudioCollectCoinLongName", 0.1f);
+    for (size_t i = 0; i < NullAudioDevice::MaxEvents + 10; ++i) {
+        AudioSource* fx = MakeSource("a source with a long name " + std::to_string(i % 3));
+        fx->PlayOneShot(clip, 1.0f);
+        Object::DestroyImmediate(fx->gameObject());
+    }
+    const auto& events = Device().Events();
+    EXPECT_LE(events.size(), NullAudioDevice::MaxEvents);
+    EXPECT_GE(events.size(), NullAudioDevice::MaxEvents / 2);
+    // The newest play is last, and names read back after their source is gone.
+    const auto last = std::find_if(events.rbegin(), events.rend(),
+                                   [](const AudioEvent& e) { return e.kind == AudioEventKind::Play; });
+    ASSERT_NE(last, events.rend());
+    EXPECT_EQ(last->clip, "AudioCollectCoinLongName");
+    EXPECT_EQ(last->sourceName,
+              "a source with a long name " + std::to_string((NullAudioDevice::MaxEvents + 9) % 3));
+}
+
 } // namespace
 } // namespace engine
