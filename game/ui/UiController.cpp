@@ -18,33 +18,32 @@ void SetActive(engine::GameObject* go, bool active) {
 } // namespace
 
 void UiController::Init() {
-    calls.emplace_back("Init");
+    Record("Init");
     engine::Joystick::Get(Constants::MAIN_JOINSTICK)->Disable();
 }
 
 void UiController::OpenUiLose() {
-    calls.emplace_back("OpenUiLose");
+    Record("OpenUiLose");
     Open(UiLose.get());
 }
 
 void UiController::OpenUiWin(int gold) {
-    calls.emplace_back("OpenUiWin " + std::to_string(gold));
+    Record("OpenUiWin " + std::to_string(gold));
     Open(UiWin.get());
 }
 
 void UiController::OpenUiShowRole() {
-    calls.emplace_back("OpenUiShowRole");
+    Record("OpenUiShowRole");
     Open(UiShowRole.get());
 }
 
 void UiController::OpenPopupChestKey(const RewardEndGame& reward) {
-    calls.emplace_back("OpenPopupChestKey " + std::string(ToString(reward.Type)) + " " +
-                       std::to_string(reward.Id));
+    Record("OpenPopupChestKey " + std::string(ToString(reward.Type)) + " " + std::to_string(reward.Id));
     Open(PopupChestKey.get());
 }
 
 void UiController::OpenLoading(bool isLoading) {
-    calls.emplace_back(isLoading ? "OpenLoading true" : "OpenLoading false");
+    Record(isLoading ? "OpenLoading true" : "OpenLoading false");
     if (isLoading && UiKillCounter) {
         UiKillCounter->Clear(); // the markers of the level that goes
     }
@@ -55,6 +54,13 @@ void UiController::OpenLoading(bool isLoading) {
 }
 
 void UiController::ActiveTutHand(bool isActive) {
-    calls.emplace_back(isActive ? "ActiveTutHand true" : "ActiveTutHand false");
+    Record(isActive ? "ActiveTutHand true" : "ActiveTutHand false");
     SetActive(ObjTutHand.get(), isActive);
+}
+
+void UiController::Record(std::string call) {
+    if (calls.size() >= kCallHistory) {
+        calls.erase(calls.begin());
+    }
+    calls.push_back(std::move(call));
 }

@@ -3,7 +3,8 @@
 // operation per screen. Screens live under one root canvas (the 1080x1920
 // reference) and are opened with Show(true, true). The operations asked are
 // kept in `calls` ("OpenUiWin 100", "OpenLoading true" …), oldest first, so
-// the order the flow opened things in can be read back.
+// the order the flow opened things in can be read back; only the latest
+// kCallHistory are kept, so a long run does not grow.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -47,5 +48,9 @@ public:
     void OpenLoading(bool isLoading);
     void ActiveTutHand(bool isActive);
 
+    static constexpr size_t kCallHistory = 256;
     std::vector<std::string> calls;
+
+private:
+    void Record(std::string call);
 };
