@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for Analytics, awaiting its own issue: records each event call
 // ("LogEndGameWin 1 HIDE") instead of sending it, in the current world's log
-// of calls, so each world starts with none.
+// of calls (the latest ones), so each world starts with none.
 #include "engine/core/World.h"
 #include "game/flow/GameMode.h"
 
@@ -42,7 +42,15 @@ private:
     struct CallLog {
         std::vector<std::string> calls;
     };
-    static void Record(std::string call) { Calls().push_back(std::move(call)); }
+    /// Only the latest calls are kept, so a long run does not grow.
+    static constexpr size_t kCallHistory = 4096;
+    static void Record(std::string call) {
+        std::vector<std::string>& calls = Calls();
+        if (calls.size() >= kCallHistory) {
+            calls.erase(calls.begin(), calls.begin() + kCallHistory / 2);
+        }
+        calls.push_back(std::move(call));
+    }
     static std::string Mode(GameMode mode) {
         return mode == GameMode::HIDE ? " HIDE" : mode == GameMode::SEEK ? " SEEK" : " NONE";
     }
