@@ -242,6 +242,14 @@ void Animator::Advance(float deltaTime) {
     if (!ctrl || current < 0) {
         return;
     }
+    AdvanceState(deltaTime);
+    ApplyPose();
+}
+
+void Animator::AdvanceState(float deltaTime) {
+    if (!ctrl || current < 0) {
+        return;
+    }
     if (!bound) {
         Rebind();
     }
@@ -255,7 +263,6 @@ void Animator::Advance(float deltaTime) {
             blendFrom = -1;
         }
     }
-    ApplyPose();
 }
 
 void Animator::Awake() {

@@ -102,6 +102,8 @@ public:
     /// Advances by `deltaTime` seconds and writes the pose (the animation system
     /// calls it each frame; tests may call it directly).
     void Advance(float deltaTime);
+    /// Advance without the pose: transitions, state times and blends only.
+    void AdvanceState(float deltaTime);
 
 protected:
     void Awake() override;

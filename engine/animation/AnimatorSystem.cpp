@@ -26,7 +26,13 @@ void AnimatorSystem::Step(float deltaTime, float unscaledDeltaTime) {
     for (size_t i = 0; i < animators.size(); ++i) { // NOLINT(modernize-loop-convert)
         Animator* a = animators[i];
         if (a->isActiveAndEnabled()) {
-            a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime);
+            const float dt =
+                a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime;
+            if (writePoses) {
+                a->Advance(dt);
+            } else {
+                a->AdvanceState(dt);
+            }
         }
     }
 }

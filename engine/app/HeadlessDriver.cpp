@@ -1,8 +1,11 @@
 #include "engine/app/HeadlessDriver.h"
 
+#include "engine/animation/AnimatorSystem.h"
+
 namespace engine {
 
 int HeadlessDriver::Run(int frames) {
+    world.Service<AnimatorSystem>().writePoses = writeBonePoses;
     int run = 0;
     while (run < frames && !quit) {
         world.Step(frameTime);

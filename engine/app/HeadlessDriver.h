@@ -17,6 +17,9 @@ public:
     float FrameTime() const { return frameTime; }
     /// Called after each frame (tests, the bot).
     std::function<void()> afterFrame;
+    /// Nothing draws a headless frame, so by default animators advance their
+    /// states and parameters but write no bone poses (no game logic reads them).
+    bool writeBonePoses = false;
 
 private:
     World& world;

@@ -15,6 +15,7 @@ GameObject::~GameObject() {
     // Components go before the object's id is released, newest first.
     while (!components.empty()) {
         components.pop_back();
+        ComponentsChanged();
     }
 }
 
@@ -38,6 +39,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner = this;
     components.push_back(std::move(component));
+    ComponentsChanged();
     World::Current().Register(c);
     Lifecycle::Added(c);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,14 +43,28 @@ public:
     }
     template <typename T>
     T* GetComponent() const {
+        // Hot paths ask the same object for the same type again and again (a
+        // view ray's hit, every frame): the answer is kept per type until the
+        // component list or a component's going changes.
+        const void* key = &componentTypeKey<T>;
+        for (const LookupEntry& e : lookups) {
+            if (e.type == key && e.version == componentsVersion) {
+                return static_cast<T*>(e.found);
+            }
+        }
+        T* found = nullptr;
         for (const auto& c : components) {
             if (!c->destroying) {
                 if (auto* t = dynamic_cast<T*>(c.get())) {
-                    return t;
+                    found = t;
+                    break;
                 }
             }
         }
-        return nullptr;
+        LookupEntry& slot = lookups[nextLookup];
+        nextLookup = (nextLookup + 1) % kLookupSlots;
+        slot = LookupEntry{key, componentsVersion, found};
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -119,9 +134,26 @@ private:
     void DetachFromParent();
     void CollectSubtree(std::vector<GameObject*>& out);
 
+    /// A component was added or removed, or began to go: every kept lookup is stale.
+    void ComponentsChanged() { ++componentsVersion; }
+
+    template <typename T>
+    static constexpr char componentTypeKey = 0;
+    // A kept GetComponent answer: the type asked for (its key's address), the
+    // component list's version then and the component found (or null).
+    struct LookupEntry {
+        const void* type = nullptr;
+        uint32_t version = 0;
+        void* found = nullptr;
+    };
+    static constexpr int kLookupSlots = 4;
+
     Transform objectTransform;
     Scene* ownerScene = nullptr;
     std::vector<std::unique_ptr<Component>> components;
+    uint32_t componentsVersion = 0;
+    mutable LookupEntry lookups[kLookupSlots];
+    mutable int nextLookup = 0;
     bool selfActive = true;
     bool hierarchyActive = false;
     bool destroying = false;

@@ -214,6 +214,7 @@ void Lifecycle::DestroyObject(GameObject* g) {
             Component* c = x->components[i].get();
             if (!c->destroying) {
                 c->destroying = true;
+                x->ComponentsChanged();
                 RunOnDestroy(c);
             }
         }
@@ -256,6 +257,9 @@ void Lifecycle::DestroyComponent(Component* c) {
         return;
     }
     c->destroying = true;
+    if (c->owner) {
+        c->owner->ComponentsChanged();
+    }
     // Its hooks may destroy its object, and it with it: check after each.
     const InstanceId id = c->instanceId();
     if (c->enabledCalled) {
@@ -275,6 +279,7 @@ void Lifecycle::DestroyComponent(Component* c) {
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
         if (it != list.end()) {
             list.erase(it);
+            owner->ComponentsChanged();
         }
     }
 }

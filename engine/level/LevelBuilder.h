@@ -29,7 +29,8 @@ public:
     /// Mesh settings for the game's characters: 1 m wide (radius 0.5 m), 2 m
     /// tall, 0.3 m steps, floors at height 0.
     static NavMeshBuildSettings CharacterNavMeshSettings();
-    /// AddToNavMesh + NavMeshBuilder::Build; pure, callable from a worker thread.
+    /// AddToNavMesh + NavMeshBuilder::Build; callable from a worker thread. The
+    /// mesh of an equal geometry built before is shared, not built again.
     static Result<std::shared_ptr<NavMeshData>> BuildNavMesh(const std::vector<LevelPropDesc>& props);
 };
 

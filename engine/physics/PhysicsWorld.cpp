@@ -751,8 +751,68 @@ bool PhysicsWorld::SweepCapsule(float radius, float halfHeight, Quaternion rotat
     return true;
 }
 
+namespace {
+
+// The gap between two boxes given by their corners (0 when they meet).
+float BoxGap(Vector3 loA, Vector3 hiA, Vector3 loB, Vector3 hiB) {
+    const Vector3 gap{std::max({0.0f, loA.x - hiB.x, loB.x - hiA.x}),
+                      std::max({0.0f, loA.y - hiB.y, loB.y - hiA.y}),
+                      std::max({0.0f, loA.z - hiB.z, loB.z - hiA.z})};
+    return gap.magnitude();
+}
+
+// Clearance beyond which a contact query reports no overlap for sure (its
+// distances are far more accurate than this).
+constexpr float kSureClearance = 0.01f;
+
+} // namespace
+
+bool PhysicsWorld::ClearOfAll(float radius, float halfHeight, Quaternion rotation, Vector3 position,
+                              const Collider* self, int layerMask) {
+    const Vector3 axis = rotation * Vector3::up() * std::max(halfHeight - radius, 0.0f);
+    const Vector3 a = position + axis;
+    const Vector3 b = position - axis;
+    const Vector3 reach = Vector3::one() * (radius + 4.0f * kSureClearance);
+    found.clear();
+    CandidateCollector collector;
+    collector.out = &found;
+    bullet->broadphase.aabbTest(ToBt(Vector3::Min(a, b) - reach), ToBt(Vector3::Max(a, b) + reach),
+                                collector);
+    for (const void* p : found) {
+        const Body* body = static_cast<const Body*>(p);
+        if (!body || body->collider == self || !LayerPasses(body->collider, layerMask)) {
+            continue;
+        }
+        // A lower bound of the distance from the capsule's segment to the body:
+        // the gap between the body and the segment's box (in the body's frame
+        // for a box).
+        float gap = 0.0f;
+        if (body->kind == ColliderShape::Kind::Box) {
+            Vector3 la, lb;
+            for (int k = 0; k < 3; ++k) {
+                la[k] = Vector3::Dot(a - body->center, body->axis[k]);
+                lb[k] = Vector3::Dot(b - body->center, body->axis[k]);
+            }
+            gap = BoxGap(Vector3::Min(la, lb), Vector3::Max(la, lb), -body->halfExtents, body->halfExtents);
+        } else if (body->kind == ColliderShape::Kind::Capsule) {
+            gap = BoxGap(Vector3::Min(a, b), Vector3::Max(a, b), Vector3::Min(body->p0, body->p1),
+                         Vector3::Max(body->p0, body->p1)) -
+                  body->radius;
+        } else {
+            return false; // a mesh: only the full test tells
+        }
+        if (!std::isfinite(gap) || gap - radius <= kSureClearance) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Vector3 PhysicsWorld::Depenetrate(float radius, float halfHeight, Quaternion rotation, Vector3 position,
                                   const Collider* self, int layerMask) {
+    if (ClearOfAll(radius, halfHeight, rotation, position, self, layerMask)) {
+        return {};
+    }
     struct Callback final : btCollisionWorld::ContactResultCallback {
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);

@@ -93,6 +93,10 @@ private:
     void PlaceBounds(Body& body);
     void SetBroadphaseBounds(Body& body);
     void GatherCandidates(Vector3 lo, Vector3 hi, Vector3 origin, int layerMask);
+    /// True when a capsule (as Depenetrate takes it) is clear of every body it
+    /// could touch by more than any contact reaches: nothing can push it.
+    bool ClearOfAll(float radius, float halfHeight, Quaternion rotation, Vector3 position,
+                    const Collider* self, int layerMask);
     bool CastOne(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) const;
 
     std::unique_ptr<Bullet> bullet;

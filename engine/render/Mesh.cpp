@@ -21,14 +21,14 @@ void Mesh::CheckIndices(bool report) {
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
     positions = std::move(v);
-    RecalculateBounds();
+    boundsStale = true;
     CheckIndices(false); // vertices often come before their new triangles: judge quietly
     Touch();
 }
 
 void Mesh::SetVertices(const Vector3* v, int count) {
     positions.assign(v, v + count);
-    RecalculateBounds();
+    boundsStale = true;
     CheckIndices(false); // vertices often come before their new triangles: judge quietly
     Touch();
 }
@@ -77,6 +77,7 @@ void Mesh::Clear() {
     indices.clear();
     subs.clear();
     localBounds = {};
+    boundsStale = false;
     indicesValid = true;
     Touch();
 }
@@ -100,6 +101,11 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+    BoundVertices();
+}
+
+void Mesh::BoundVertices() const {
+    boundsStale = false;
     if (positions.empty()) {
         localBounds = {};
         return;

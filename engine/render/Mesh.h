@@ -59,7 +59,14 @@ public:
     /// Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     void RecalculateBounds();
-    const Bounds& bounds() const { return localBounds; }
+    /// The vertices' box; worked out when first read after the vertices changed
+    /// (a fan rewritten every fixed step is bounded only when it is drawn).
+    const Bounds& bounds() const {
+        if (boundsStale) {
+            BoundVertices();
+        }
+        return localBounds;
+    }
 
     /// Moves on every change; the renderer re-uploads when it differs from what it has.
     uint64_t version() const { return changeVersion; }
@@ -80,7 +87,9 @@ private:
     std::vector<Color> colorList;
     std::vector<int> indices;
     std::vector<SubMesh> subs;
-    Bounds localBounds;
+    void BoundVertices() const;
+    mutable Bounds localBounds;
+    mutable bool boundsStale = false;
     uint64_t changeVersion = 1;
     bool indicesValid = true;
 };

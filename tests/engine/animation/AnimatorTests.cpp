@@ -1,6 +1,7 @@
 // The animator: named parameters, triggers used once, transitions, poses on
 // a model's bones, and the frame loop driving it.
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -219,6 +220,40 @@ TEST_F(AnimatorTest, TransitionsNamingUnknownStatesOrParametersAreLeftOut) {
     auto built = c.Build();
     EXPECT_TRUE(built->transitions().empty());
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+TEST_F(AnimatorTest, WithoutPosesTheStatesRunTheSameAndTheBonesStayAtRest) {
+    Animator* posed = MakeCharacter();
+    Animator* bare = MakeCharacter();
+    Transform* bareBody = Bone(bare, "body");
+    Transform* bareLeg = Bone(bare, "leg");
+    auto& system = world.Service<AnimatorSystem>();
+    system.writePoses = false;
+    for (Animator* a : {posed, bare}) {
+        a->SetBool("Run", true);
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+        posed->Advance(kFrame);
+        bare->AdvanceState(kFrame);
+        if (frame == 20) {
+            posed->SetTrigger("Attack");
+            bare->SetTrigger("Attack");
+        }
+        ASSERT_EQ(bare->GetCurrentStateName(), posed->GetCurrentStateName()) << frame;
+        ASSERT_FLOAT_EQ(bare->GetCurrentNormalizedTime(), posed->GetCurrentNormalizedTime()) << frame;
+    }
+    EXPECT_EQ(bareBody->localPosition(), Vector3(0, 0.5f, 0));
+    EXPECT_EQ(bareLeg->localRotation(), Quaternion::identity());
+    EXPECT_FALSE(bare->GetBool("Attack")) << "the trigger was used";
+
+    // The frame loop steps states only, until poses are wanted again.
+    bare->Play("Run");
+    world.Step(kFrame);
+    EXPECT_GT(bare->GetCurrentNormalizedTime(), 0.0f);
+    EXPECT_EQ(bareBody->localPosition(), Vector3(0, 0.5f, 0));
+    system.writePoses = true;
+    world.Step(kFrame);
+    EXPECT_GT(bareBody->localPosition().y, 0.5f);
 }
 
 } // namespace

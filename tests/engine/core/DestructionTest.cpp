@@ -120,3 +120,48 @@ TEST(DeadHandle, DereferencingItLogsTheTypeAndAbortsInEveryBuild) {
         EXPECT_DEATH(deref(arrow), "A handle to a destroyed .*Marker was dereferenced");
     }
 }
+
+// GetComponent keeps its answers per type: every change of the list must show at once.
+TEST_F(Destruction, GetComponentSeesEveryAdditionAndEveryGoing) {
+    struct Base : engine::Component {};
+    struct First : Base {};
+    struct Second : Base {};
+    struct Other : engine::Component {};
+    struct Absent : engine::Component {};
+    struct Watch : engine::Component {
+        engine::Component** out = nullptr;
+        void OnDestroy() override { *out = gameObject()->GetComponent<Base>(); }
+    };
+    GameObject* g = GameObject::Create("a");
+    EXPECT_EQ(g->GetComponent<Base>(), nullptr);
+    auto* first = g->AddComponent<First>();
+    EXPECT_EQ(g->GetComponent<Base>(), first);
+    auto* second = g->AddComponent<Second>();
+    EXPECT_EQ(g->GetComponent<Base>(), first); // the first added still comes first
+    EXPECT_EQ(g->GetComponent<Second>(), second);
+    EXPECT_EQ(g->GetComponent<Other>(), nullptr);
+
+    Object::Destroy(first); // found until it goes at the frame's end
+    EXPECT_EQ(g->GetComponent<Base>(), first);
+    world.Step(0.02f);
+    EXPECT_EQ(g->GetComponent<Base>(), second);
+    EXPECT_EQ(g->GetComponent<First>(), nullptr);
+
+    // More types asked than answers kept: each answer is still right.
+    auto* other = g->AddComponent<Other>();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(g->GetComponent<Other>(), other);
+        EXPECT_EQ(g->GetComponent<First>(), nullptr);
+        EXPECT_EQ(g->GetComponent<Second>(), second);
+        EXPECT_EQ(g->GetComponent<Base>(), second);
+        EXPECT_EQ(g->GetComponent<engine::Component>(), second);
+        EXPECT_EQ(g->GetComponent<Absent>(), nullptr);
+    }
+
+    // A component going with its object is no longer found, even by its siblings' hooks.
+    engine::Component* seen = other;
+    g->AddComponent<Watch>()->out = &seen;
+    EXPECT_EQ(g->GetComponent<Base>(), second);
+    Object::DestroyImmediate(g);
+    EXPECT_EQ(seen, nullptr);
+}

@@ -70,3 +70,29 @@ TEST(LevelBuilder, TheMeshCoversFloorsAndLeavesRoomAroundObstacles) {
     EXPECT_GT(path.corners.size(), 2u); // around the block, not through it
     NavMesh::SetActive(nullptr);
 }
+
+TEST(LevelBuilder, AnEqualLevelSharesItsMeshAndAnyChangeBuildsANewOne) {
+    World world;
+    const std::vector<LevelPropDesc> room = {Prop({0, -0.1f, 0}, {12, 0.2f, 12}, true),
+                                             Prop({2, 1, 2}, {2, 2, 2}, true)};
+    std::vector<LevelPropDesc> moved = room;
+    moved[1].center.x = 4.0f;
+    std::vector<LevelPropDesc> withRug = room; // a decoration is not in the mesh
+    withRug.push_back(Prop({-3, 0.01f, -3}, {2, 0.02f, 2}, false));
+
+    auto first = LevelBuilder::BuildNavMesh(room);
+    auto again = LevelBuilder::BuildNavMesh(room);
+    auto other = LevelBuilder::BuildNavMesh(moved);
+    auto decorated = LevelBuilder::BuildNavMesh(withRug);
+    ASSERT_TRUE(first && again && other && decorated);
+    EXPECT_EQ(first->get(), again->get());
+    EXPECT_EQ(first->get(), decorated->get());
+    EXPECT_NE(first->get(), other->get());
+    // Inside the first block, a metre clear of the moved one.
+    NavMeshHit hit;
+    NavMesh::SetActive(*first);
+    EXPECT_FALSE(NavMesh::SamplePosition({2, 0, 2}, &hit, 0.5f));
+    NavMesh::SetActive(*other);
+    EXPECT_TRUE(NavMesh::SamplePosition({2, 0, 2}, &hit, 0.5f));
+    NavMesh::SetActive(nullptr);
+}

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -189,4 +190,42 @@ TEST(CharacterController, DisabledMoverStaysAndWarns) {
     EXPECT_EQ(cc->Move({1, 0, 0}), CollisionFlags::None);
     EXPECT_EQ(cc->transform()->position(), Vector3(0, 0, 0));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "inactive controller"));
+}
+
+// Out of what a capsule overlaps, never pushed by what it only nears: a floor,
+// a turned box whose bounds it enters, another capsule, a layer left out.
+TEST(CharacterController, DepenetrationPushesOutOfOverlapsOnly) {
+    struct Case {
+        const char* name;
+        Vector3 position; // the probe's centre: radius 0.5, 2 m tall
+        int mask;
+        Vector3 push; // expected, within 2 mm
+    };
+    const int all = ~0;
+    const float d = 0.70710678f; // along the turned box's face normal (-1, 0, -1) / sqrt 2
+    const Case cases[] = {
+        {"2 cm above the floor", {0, 1.02f, 0}, all, {0, 0, 0}},
+        {"5 cm into the floor", {0, 0.95f, 0}, all, {0, 0.05f, 0}},
+        {"in the turned box's bounds, 2 cm off its face", {5 - d * 1.02f, 1.5f, -d * 1.02f}, all, {0, 0, 0}},
+        {"4 cm into the turned box's face",
+         {5 - d * 0.96f, 1.5f, -d * 0.96f},
+         all,
+         {-d * 0.04f, 0, -d * 0.04f}},
+        {"2 cm clear of another capsule", {-3 - 1.02f, 1.5f, 0}, all, {0, 0, 0}},
+        {"6 cm into another capsule", {-3 - 0.94f, 1.5f, 0}, all, {-0.06f, 0, 0}},
+        {"into the floor on a layer left out", {0, 0.95f, 0}, ~(1 << Layers::Level), {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+        Box("turned", {5, 1.5f, 0}, {1, 3, 1}, 45.0f);
+        physics_test::Capsule("other", {-3, 0.5f, 0});
+        auto& physics = World::Current().Service<PhysicsWorld>();
+        physics.SyncTransforms();
+        const Vector3 push =
+            physics.Depenetrate(0.5f, 1.0f, Quaternion::identity(), c.position, nullptr, c.mask);
+        EXPECT_NEAR(push.x, c.push.x, 2e-3f) << c.name;
+        EXPECT_NEAR(push.y, c.push.y, 2e-3f) << c.name;
+        EXPECT_NEAR(push.z, c.push.z, 2e-3f) << c.name;
+    }
 }

@@ -128,3 +128,24 @@ TEST(Mesh, TrianglesNamingMissingVerticesAreReportedAndNotDrawn) {
 }
 
 } // namespace
+
+TEST(Mesh, BoundsFollowEveryChangeOfTheVertices) {
+    Mesh fan;
+    fan.dynamic = true;
+    const Vector3 first[] = {{0, 0, 0}, {2, 0, 1}, {-1, 0, 3}};
+    const Vector3 second[] = {{0, 0, 0}, {4, 1, -2}};
+    fan.SetVertices(first, 3);
+    EXPECT_EQ(fan.bounds().size(), Vector3(3, 0, 3));
+    fan.SetVertices(second, 2);
+    fan.SetVertices(second, 2); // read only after two writes: the last one counts
+    const Mesh& seen = fan;
+    EXPECT_EQ(seen.bounds().center, Vector3(2, 0.5f, -1));
+    EXPECT_EQ(seen.bounds().size(), Vector3(4, 1, 2));
+    fan.SetVertices(std::vector<Vector3>{{1, 1, 1}});
+    EXPECT_EQ(fan.bounds().size(), Vector3::zero());
+    EXPECT_EQ(fan.bounds().center, Vector3(1, 1, 1));
+    fan.SetVertices(first, 3);
+    fan.Clear();
+    EXPECT_EQ(fan.bounds().size(), Vector3::zero());
+    EXPECT_EQ(fan.bounds().center, Vector3::zero());
+}
