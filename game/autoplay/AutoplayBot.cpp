@@ -24,13 +24,16 @@ constexpr int kWallMask =
       engine::Layers::Mask(engine::Layers::IgnoreRaycast));
 constexpr float kGridStep = 1.5f;     // spacing of the hiding places tried, metres
 constexpr float kCornerReach = 0.35f; // a path corner counts as reached this close
-constexpr float kTapRepeat = 1.0f;
-constexpr float kLookAhead = 0.6f; // seconds a moving seeker's path is foreseen
-constexpr float kNoWalk = -1e30f;
-constexpr float kPickupPatience = 3.0f; // game seconds to reach a pickup before giving up on pickups     //
-                                        // the score of a place no walk reaches
-constexpr float kSwitchMargin = 6.0f;   // how much better another hiding place must score to run there    //
-                                        // game seconds before a tap that changed nothing is repeated
+constexpr float kTapRepeat = 1.0f;    // game seconds before a tap that changed nothing is repeated
+// Seconds ahead a moving seeker's walk is foreseen: soon, and soon enough to still get away.
+constexpr std::array<float, 2> kLookAheads = {0.6f, 1.5f};
+constexpr float kNoWalk = -1e30f;        // the score of a place no walk reaches
+constexpr float kPickupPatience = 3.0f;  // game seconds to reach a pickup before giving up on pickups
+constexpr float kSightMemory = 4.0f;     // seeking: seconds a hider out of sight is still followed
+constexpr float kSightRangeScale = 1.3f; // seeking: what the screen shows around the player, by view distance
+constexpr float kUnseenCap = 30.0f;      // seeking: a place unseen longer is no likelier to hide someone
+constexpr float kPatrolWalkCost = 0.5f;  // seeking: unseen seconds a metre of walk is worth
+constexpr float kSwitchMargin = 6.0f;    // how much better another hiding place must score to run there
 
 float Flat(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -155,6 +158,12 @@ FrameInput AutoplayBot::Decide() {
         stateSince = time;
         hasGoal = false;
         lastPlan = -1e9f;
+        if (now == GameState::PRE_START_GAME) {
+            // A new match: nothing seen yet.
+            std::fill(lookedAt.begin(), lookedAt.end(), -1e9f);
+            target = nullptr;
+            patrolling = false;
+        }
     }
     const auto tapAfter = [&](float wait) {
         if (time - stateSince < wait || time - lastTap < kTapRepeat) {
@@ -260,9 +269,11 @@ void AutoplayBot::WatchSeekers(LevelManager& level, float now) {
         seekers.push_back(view);
         if (view.velocity.magnitude() > 0.5f) {
             // Where it will be shortly, looking the way it walks: hide from that too.
-            seekers.push_back(view.Ahead(kLookAhead));
-            seekers.back().velocity = {};
-            seekers.back().foreseen = true;
+            for (const float ahead : kLookAheads) {
+                seekers.push_back(view.Ahead(ahead));
+                seekers.back().velocity = {};
+                seekers.back().foreseen = true;
+            }
         }
         lastSeen[i] = {view.position, true};
     }
@@ -300,7 +311,8 @@ float AutoplayBot::PathDanger(const engine::NavMeshPath& walk, float speed) cons
 
 bool AutoplayBot::Threatened(Vector3 at) const {
     return std::any_of(seekers.begin(), seekers.end(), [&](const SeekerView& s) {
-        return !s.foreseen && (Flat(at, s.position) < s.hearingRadius + 2.0f || s.Sees(at));
+        // A seeker walking this way that will see the player shortly is as good as one seeing it now.
+        return s.foreseen ? s.Sees(at) : Flat(at, s.position) < s.hearingRadius + 2.0f || s.Sees(at);
     });
 }
 
@@ -374,53 +386,95 @@ Vector3 AutoplayBot::ChooseSafeHidingPlace(Vector3 at, float* score) {
 
 FrameInput AutoplayBot::Seek(LevelManager& level, Character& player) {
     const Vector3 at = player.transform()->position();
-    Character* nearest = level.FindNearestCharacter(Role::Hider, at);
-    if (nearest && Flat(nearest->transform()->position(), at) < 2.5f) {
-        // Close enough to face it straight on: the cone does the rest.
-        const Vector3 to = Horizontal(nearest->transform()->position() - at);
-        return FrameInput::FromAxes(to.x, to.z);
-    }
-    if (PlanDue(engine::Time::time())) {
-        Vector3 pickup;
-        if (NearPickup(level, at, 4.0f, &pickup) && PlanTo(at, pickup) &&
-            path.status == engine::NavMeshPathStatus::PathComplete) {
+    const float now = engine::Time::time();
+    const SeekerView eyes = SeekerView::Of(player);
+    if (PlanDue(now)) {
+        LookAround(eyes, now);
+        if (Character* seen = SpotHider(level, eyes)) {
+            target = seen;
+            lastSeenAt = seen->transform()->position();
+            lastSeenTime = now;
+        } else if (target && (!target->IsAlive() || now - lastSeenTime > kSightMemory ||
+                              Flat(at, lastSeenAt) < kCornerReach * 3.0f)) {
+            // Gone where it went out of sight and not there, or too long ago: look elsewhere.
             target = nullptr;
-        } else {
-            target = ChooseHider(level, at);
-            if (!target || !PlanTo(at, target->transform()->position())) {
+        }
+        Vector3 pickup;
+        if (target) {
+            patrolling = false;
+            if (!PlanTo(at, lastSeenAt)) {
                 hasGoal = false;
+            }
+        } else if (NearPickup(level, at, 4.0f, &pickup) && PlanTo(at, pickup) &&
+                   path.status == engine::NavMeshPathStatus::PathComplete) {
+            patrolling = false;
+        } else {
+            const bool there = !hasGoal || corner >= path.corners.size();
+            // A place comes into view on the way: it is looked at, go on to the next.
+            if (!patrolling || there || patrolPlace >= candidates.size() ||
+                now - lookedAt[patrolPlace] < planInterval * 2.0f) {
+                patrolPlace = ChoosePatrolPlace(candidates, lookedAt, now, at);
+                patrolling = patrolPlace < candidates.size() && PlanTo(at, candidates[patrolPlace]);
+                if (!patrolling) {
+                    hasGoal = false;
+                }
             }
         }
     }
-    FrameInput input = Follow(at);
-    if (input == FrameInput{} && target && target->IsAlive()) {
-        // At the end of a walk that cannot reach it: face it, so the cone looks its way.
+    if (target && target->IsAlive() && lastSeenTime >= now - planInterval * 1.5f &&
+        Flat(target->transform()->position(), at) < 2.5f) {
+        // Close enough to face it straight on: the cone does the rest.
         const Vector3 to = Horizontal(target->transform()->position() - at);
-        input = FrameInput::FromAxes(to.x, to.z);
+        return FrameInput::FromAxes(to.x, to.z);
     }
-    return input;
+    return Follow(at);
 }
 
-Character* AutoplayBot::ChooseHider(LevelManager& level, Vector3 from) {
-    // The nearest along the mesh among those a walk reaches; failing that, the nearest as the crow flies.
+Character* AutoplayBot::SpotHider(LevelManager& level, const SeekerView& eyes) const {
+    const float range = eyes.viewDistance * kSightRangeScale;
     Character* best = nullptr;
-    float bestLength = 1e30f;
+    float bestDistance = range;
     for (const engine::Ref<Character>& ref : level.Hiders()) {
         Character* h = ref.get();
         if (!h || !h->IsAlive() || h->IsPlayer()) {
             continue;
         }
-        if (engine::NavMesh::CalculatePath(from, h->transform()->position(), &scratch) &&
-            scratch.status == engine::NavMeshPathStatus::PathComplete) {
-            // The hider already sought keeps its place unless another is clearly nearer.
-            const float length = scratch.Length() - (h == target.get() ? 3.0f : 0.0f);
-            if (length < bestLength) {
-                bestLength = length;
-                best = h;
-            }
+        const Vector3 p = h->transform()->position();
+        const float d = Flat(p, eyes.position);
+        // The one already sought keeps its place unless another is clearly nearer.
+        const float rank = d - (h == target.get() ? 3.0f : 0.0f);
+        if (rank < bestDistance && d <= range && eyes.InLineOfSight(p)) {
+            bestDistance = rank;
+            best = h;
         }
     }
-    return best ? best : level.FindNearestCharacter(Role::Hider, from);
+    return best;
+}
+
+void AutoplayBot::LookAround(const SeekerView& eyes, float now) {
+    const float range = eyes.viewDistance * kSightRangeScale;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (lookedAt[i] < now && Flat(candidates[i], eyes.position) <= range &&
+            eyes.InLineOfSight(candidates[i])) {
+            lookedAt[i] = now;
+        }
+    }
+}
+
+size_t AutoplayBot::ChoosePatrolPlace(std::span<const Vector3> candidates, std::span<const float> lookedAt,
+                                      float now, Vector3 from) {
+    size_t best = candidates.size();
+    float bestScore = -1e30f;
+    for (size_t i = 0; i < candidates.size() && i < lookedAt.size(); ++i) {
+        // Long unseen counts up to a point; beyond it the nearer place wins.
+        const float unseen = std::min(now - lookedAt[i], kUnseenCap);
+        const float score = unseen - kPatrolWalkCost * Flat(candidates[i], from);
+        if (score > bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    return best;
 }
 
 bool AutoplayBot::NearPickup(LevelManager& level, Vector3 from, float reach, Vector3* at) {
@@ -483,6 +537,7 @@ void AutoplayBot::BuildCandidates(LevelManager& level) {
             }
         }
     }
+    lookedAt.assign(candidates.size(), -1e9f);
     // How open each place is: the places within 3 m (a corridor's end has few, a hall many).
     openness.assign(candidates.size(), 0);
     for (size_t i = 0; i < candidates.size(); ++i) {

@@ -3,8 +3,10 @@
 // makes the input a person would: a tap on play in the lobby, a tap to go on
 // after a match, and in play the "Movement" joystick. Hiding, it heads for
 // the place its seekers are least likely to see or hear: far from them,
-// behind walls, out of their cones. Seeking, it walks the navigation mesh to
-// the nearest living hider. Either way it takes a pickup that lies close by.
+// behind walls, out of their cones. Seeking, it plays fair: it chases only
+// hiders it sees (or has just seen, to where they went out of sight) and
+// otherwise walks to the places it has not looked at for longest. Either way
+// it takes a pickup that lies close by.
 // It reads positions every frame, so it plays the same against computer
 // characters that stand still or move.
 #include "engine/core/Object.h"
@@ -64,6 +66,11 @@ public:
     /// The best of `candidates` by HideScore; the player's own place when there are none.
     static engine::Vector3 ChooseHidingPlace(std::span<const engine::Vector3> candidates,
                                              std::span<const SeekerView> seekers, engine::Vector3 player);
+    /// Seeking: the place to look next among `candidates`, each last looked at
+    /// `lookedAt[i]` (game seconds): long unseen and not far to walk. The
+    /// first one when all are equal; `candidates.size()` when there are none.
+    static size_t ChoosePatrolPlace(std::span<const engine::Vector3> candidates,
+                                    std::span<const float> lookedAt, float now, engine::Vector3 from);
 
 private:
     FrameInput Play(LevelManager& level, GameState state);
@@ -82,7 +89,10 @@ private:
     /// passes no seeker, so the player runs away rather than past them.
     bool FleeTarget(engine::Vector3 at, engine::Vector3* to) const;
     FrameInput Seek(LevelManager& level, Character& player);
-    Character* ChooseHider(LevelManager& level, engine::Vector3 from);
+    /// The nearest living hider the player sees: within its sight range, no wall between.
+    Character* SpotHider(LevelManager& level, const SeekerView& eyes) const;
+    /// Marks the places the player sees now as looked at.
+    void LookAround(const SeekerView& eyes, float now);
     /// A present pickup close enough to fetch first, or nullptr.
     bool NearPickup(LevelManager& level, engine::Vector3 from, float reach, engine::Vector3* at);
     /// Plans a walk to `goal` on the mesh; false when there is no way.
@@ -94,7 +104,12 @@ private:
 
     engine::Ref<LevelManager> candidatesFor;
     std::vector<engine::Vector3> candidates;
-    std::vector<int> openness; ///< per candidate: candidates within 3 m
+    std::vector<int> openness;   ///< per candidate: candidates within 3 m
+    std::vector<float> lookedAt; ///< per candidate: when the seeking player last saw it
+    engine::Vector3 lastSeenAt;  ///< where the hider sought was last seen
+    float lastSeenTime = -1e9f;
+    bool patrolling = false;
+    size_t patrolPlace = 0;
     std::vector<SeekerView> seekers;
     struct Seen {
         engine::Vector3 position;

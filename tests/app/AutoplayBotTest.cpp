@@ -80,3 +80,31 @@ TEST(AutoplayBot, StaysWhereItIsWithNowhereToGo) {
     const std::vector<SeekerView> seekers = {SeekerAtOrigin()};
     EXPECT_EQ(AutoplayBot::ChooseHidingPlace({}, seekers, {2, 0, 2}), (engine::Vector3{2, 0, 2}));
 }
+
+TEST(AutoplayBot, SeekingLooksNextWhereItHasNotLookedForLongest) {
+    const struct Case {
+        const char* name;
+        std::vector<engine::Vector3> places;
+        std::vector<float> lookedAt;
+        size_t chosen;
+    } cases[] = {
+        {"a place never looked at rather than one just seen nearer",
+         {{2, 0, 0}, {12, 0, 0}},
+         {99.5f, -1e9f},
+         1},
+        {"the nearer of two never looked at", {{20, 0, 0}, {5, 0, 0}}, {-1e9f, -1e9f}, 1},
+        {"long unseen counts up to a point: then the nearer wins",
+         {{40, 0, 0}, {4, 0, 0}},
+         {-1e9f, 60.0f},
+         1},
+        {"looked at a while ago rather than just now, at the same distance",
+         {{6, 0, 0}, {-6, 0, 0}},
+         {99.0f, 80.0f},
+         1},
+        {"nowhere to look", {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AutoplayBot::ChoosePatrolPlace(c.places, c.lookedAt, 100.0f, {0, 0, 0}), c.chosen);
+    }
+}
