@@ -11,6 +11,11 @@ CollectibleResourceProcessor::CollectibleResourceProcessor(const CollectibleReso
                                                            Collector& collector)
     : collector(collector), resource(resource), timeCollected(engine::Time::time()) {}
 
+void CollectibleResourceProcessor::Restart(const CollectibleResource& value) {
+    resource = value;
+    timeCollected = engine::Time::time();
+}
+
 const CollectibleResource* CollectibleResourceProcessor::GetResource() const {
     if (resource.effectiveTime >= 0.0f && engine::Time::time() - timeCollected > resource.effectiveTime) {
         return nullptr;

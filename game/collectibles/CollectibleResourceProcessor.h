@@ -21,6 +21,8 @@ public:
     float TimeCollected() const { return timeCollected; }
     /// The resource while this instance counts; none once its effective time has passed.
     const CollectibleResource* GetResource() const;
+    /// A plain instance used again for a new pickup of `value`, taken now.
+    void Restart(const CollectibleResource& value);
 
 private:
     Collector& collector;
@@ -48,4 +50,8 @@ class CollectibleResourceProcessorFactory {
 public:
     static std::unique_ptr<CollectibleResourceProcessor> GetProcessor(const CollectibleResource& resource,
                                                                       Collector& collector);
+    /// Whether an instance for this resource is a plain one, which a collector may keep and restart.
+    static bool IsReusable(const CollectibleResource& resource) {
+        return resource.collectibleType != CollectibleType::Invisible;
+    }
 };

@@ -50,11 +50,18 @@ void Collector::Collect() {
 
 void Collector::Grant(const CollectibleResource& resource) {
     // Made first: an invisibility instance reads the stack as it was before it.
-    std::unique_ptr<CollectibleResourceProcessor> p =
-        CollectibleResourceProcessorFactory::GetProcessor(resource, *this);
+    std::unique_ptr<CollectibleResourceProcessor> p;
+    if (CollectibleResourceProcessorFactory::IsReusable(resource) && !spareProcessors.empty()) {
+        p = std::move(spareProcessors.back());
+        spareProcessors.pop_back();
+        p->Restart(resource);
+    } else {
+        p = CollectibleResourceProcessorFactory::GetProcessor(resource, *this);
+    }
     ProcessorStack& s = GetProcessorStack(resource);
     if (resource.maxStack >= 0 && !s.empty() && static_cast<int>(s.size()) >= resource.maxStack) {
-        s.pop_back(); // the newest is replaced
+        Recycle(std::move(s.back())); // the newest is replaced
+        s.pop_back();
     }
     if (resource.effectiveTime == CollectibleResource::instantUse && owner) {
         owner->InstantUseResource(resource);
@@ -69,6 +76,7 @@ float Collector::GetResource(CollectibleType type) {
             continue;
         }
         while (!stack.empty() && !stack.back()->GetResource()) {
+            Recycle(std::move(stack.back()));
             stack.pop_back();
         }
         if (!stack.empty()) {
@@ -83,5 +91,16 @@ Collector::ProcessorStack& Collector::GetProcessorStack(const CollectibleResourc
 }
 
 void Collector::Reset() {
-    collectibles.clear();
+    for (auto& [resource, stack] : collectibles) {
+        for (std::unique_ptr<CollectibleResourceProcessor>& p : stack) {
+            Recycle(std::move(p));
+        }
+        stack.clear(); // the empty stacks stay, so the next match's pickups add none
+    }
+}
+
+void Collector::Recycle(std::unique_ptr<CollectibleResourceProcessor> p) {
+    if (p && CollectibleResourceProcessorFactory::IsReusable(p->Resource())) {
+        spareProcessors.push_back(std::move(p));
+    }
 }

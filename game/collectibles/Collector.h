@@ -61,4 +61,8 @@ private:
 
     CollectorOwner* owner = nullptr;
     std::unordered_map<CollectibleResource, ProcessorStack, CollectibleResourceHash> collectibles;
+    /// Plain instances that ran out, kept to be restarted: a pickup taken in
+    /// steady play allocates nothing.
+    ProcessorStack spareProcessors;
+    void Recycle(std::unique_ptr<CollectibleResourceProcessor> p);
 };
