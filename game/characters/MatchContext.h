@@ -14,6 +14,7 @@
 #include <vector>
 
 class Character;
+class PlayerDataManager;
 class Profile;
 
 /// What computer characters ask of the level in play.
@@ -35,6 +36,7 @@ public:
 
 struct MatchContext {
     std::function<Profile*()> profile;
+    std::function<PlayerDataManager*()> playerData;
     std::function<GameMode()> mode;
     std::function<int()> level;
     std::function<MatchLevel*()> levelInPlay;
@@ -46,6 +48,10 @@ struct MatchContext {
     static Profile* CurrentProfile() {
         const MatchContext* c = Find();
         return c && c->profile ? c->profile() : nullptr;
+    }
+    static PlayerDataManager* CurrentPlayerData() {
+        const MatchContext* c = Find();
+        return c && c->playerData ? c->playerData() : nullptr;
     }
     static GameMode CurrentMode() {
         const MatchContext* c = Find();

@@ -43,6 +43,10 @@ void GameManager::Awake() {
         const GameManager* gm = self.get();
         return gm ? gm->Profile() : nullptr;
     };
+    match.playerData = [self]() -> ::PlayerDataManager* {
+        const GameManager* gm = self.get();
+        return gm ? gm->PlayerDataManager() : nullptr;
+    };
     match.mode = [self] {
         const GameManager* gm = self.get();
         return gm ? gm->CurrentGameMode : GameMode::NONE;

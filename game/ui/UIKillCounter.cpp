@@ -75,8 +75,7 @@ void UIKillCounter::OnCharacterDie(Character* character) {
 }
 
 void UIKillCounter::OnRevive() {
-    const GameManager* gm = GameManager::Instance.get();
-    if (!gm || gm->CurrentGameMode != GameMode::HIDE) {
+    if (MatchContext::CurrentMode() != GameMode::HIDE) {
         return;
     }
     if (static_cast<size_t>(killCount) >= killCounterItems.size()) {

@@ -5,7 +5,6 @@
 #include "engine/tween/Tween.h"
 #include "game/characters/MatchContext.h"
 #include "game/data/Helper.h"
-#include "game/flow/GameManager.h"
 #include "game/services/SoundManager.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/ui/UiShowRole.h"
 
-#include "game/flow/GameManager.h"
+#include "game/characters/MatchContext.h"
 #include "game/services/SoundManager.h"
 
 void UiShowRole::Show(bool _isShown, bool isHideMain) {
@@ -23,8 +23,7 @@ void UiShowRole::Init() {
             SetActive(listObjImposter[i], false);
         }
     }
-    const GameManager* gm = GameManager::Instance.get();
-    const bool hide = gm && gm->CurrentGameMode == GameMode::HIDE;
+    const bool hide = MatchContext::CurrentMode() == GameMode::HIDE;
     for (size_t i = 0; i < count; ++i) {
         if (hide) {
             SetActive(listObjCrew[i], true);

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/GameManager.h"
+#include "game/characters/MatchContext.h"
 
 #include <algorithm>
 #include <string>
@@ -13,9 +13,8 @@ void UiTimeCountdown::Setup() {
     indexTime = timeCountdown;
     ShowNumber();
     gameObject()->SetActive(true);
-    const GameManager* gm = GameManager::Instance.get();
     if (txtTitle) {
-        txtTitle->text = gm && gm->CurrentGameMode == GameMode::HIDE ? TitleHide : TitleSeek;
+        txtTitle->text = MatchContext::CurrentMode() == GameMode::HIDE ? TitleHide : TitleSeek;
     }
 }
 

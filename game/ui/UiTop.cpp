@@ -1,30 +1,29 @@
 #include "game/ui/UiTop.h"
 
 #include "engine/core/GameObject.h"
+#include "game/characters/MatchContext.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
-#include "game/flow/GameManager.h"
 
 #include <algorithm>
 #include <string>
 
 int UiTop::Gold() {
-    const GameManager* gm = GameManager::Instance.get();
-    return gm && gm->Profile() ? gm->Profile()->GetGold() : 0;
+    const Profile* profile = MatchContext::CurrentProfile();
+    return profile ? profile->GetGold() : 0;
 }
 
 int UiTop::Keys() {
-    const GameManager* gm = GameManager::Instance.get();
-    return gm && gm->Profile() ? gm->Profile()->GetKey() : 0;
+    const Profile* profile = MatchContext::CurrentProfile();
+    return profile ? profile->GetKey() : 0;
 }
 
 void UiTop::Start() {
     if (btnSetting) {
         btnSetting->onClick.Subscribe(this, [this] { OnClickBtnSetting(); });
     }
-    if (const GameManager* gm = GameManager::Instance.get(); gm && gm->PlayerDataManager()) {
-        gm->PlayerDataManager()->actionUITop.Subscribe(this,
-                                                       [this](TypeItem type) { UpdateUIHaveAnim(type); });
+    if (PlayerDataManager* data = MatchContext::CurrentPlayerData()) {
+        data->actionUITop.Subscribe(this, [this](TypeItem type) { UpdateUIHaveAnim(type); });
     }
     UpdateUiGold(0);
     UpdateLayoutKey(false);
