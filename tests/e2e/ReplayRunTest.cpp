@@ -3,6 +3,8 @@
 // bot's match lines) is the recorded run's, byte for byte. A replay whose
 // level files changed, and a file that is no replay, are refused with a
 // message and their own exit codes.
+#include "tests/common/RunCommand.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,25 +14,10 @@
 #include <string>
 
 namespace {
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
+using GameRun = testutil::CommandRun;
 
 GameRun RunGame(const std::string& arguments, const std::string& launcher = "") {
-    const std::string command = launcher + std::string(HS_GAME_BINARY) + " " + arguments + " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        run.output += buffer;
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testutil::RunCommand(launcher + std::string(HS_GAME_BINARY) + " " + arguments);
 }
 
 // The lines a run's course shows: the trace and the bot's match lines (not

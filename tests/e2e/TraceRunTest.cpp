@@ -4,6 +4,7 @@
 // run's closing summary; a second run on the same save folder starts at the
 // level the first run stored.
 #include "game/content/LevelScenes.h"
+#include "tests/common/RunCommand.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,18 +27,8 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(HS_GAME_BINARY) + " " + arguments + " 2>&1";
-    GameRun run{-1, {}, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        run.output += buffer;
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testutil::CommandRun process = testutil::RunCommand(std::string(HS_GAME_BINARY) + " " + arguments);
+    GameRun run{process.exitCode, process.output, {}};
     const std::regex line(R"(\[trace\] ([0-9.]+) ([A-Z_]+) level=([0-9]+) mode=([A-Z]+))");
     for (std::sregex_iterator it(run.output.begin(), run.output.end(), line), end; it != end; ++it) {
         run.trace.push_back({std::stod((*it)[1]), (*it)[2], std::stoi((*it)[3]), (*it)[4]});

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the game's executable in a virtual X display (xvfb-run) and measures
 // the screenshot it saves, for the windowed smoke tests.
+#include "tests/common/RunCommand.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -19,20 +21,9 @@ inline bool XvfbAvailable() {
 
 /// Runs HS_APP_BINARY with `arguments` in a 540x960 virtual screen.
 inline Run RunUnderXvfb(const std::string& arguments) {
-    const std::string command = R"(xvfb-run -a -s "-screen 0 540x960x24" ")" + std::string(HS_APP_BINARY) +
-                                "\" " + arguments + " 2>&1";
-    Run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buf[512];
-    while (fgets(buf, sizeof(buf), pipe)) {
-        run.output += buf;
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const testutil::CommandRun process = testutil::RunCommand(R"(xvfb-run -a -s "-screen 0 540x960x24" ")" +
+                                                              std::string(HS_APP_BINARY) + "\" " + arguments);
+    return Run{process.exitCode, process.output};
 }
 
 struct ImageStats {
