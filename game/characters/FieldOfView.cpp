@@ -69,16 +69,12 @@ void FieldOfView::DrawFieldOfView() {
         if (hits[k].collider) {
             vertexBuffer[k + 1] = holder->InverseTransformPoint(hits[k].point);
             currentRay = k;
+            lastKilled = nullptr;
             TryKillObject(hits[k]);
             currentRay = -1;
-            if (!caughtPlayer) {
-                Character* target =
-                    hits[k].gameObject() ? hits[k].gameObject()->GetComponent<Character>() : nullptr;
-                if (target && target->IsPlayer() && !target->IsAlive() &&
-                    target->caughtBy.get() == character && target->caughtByRay == k) {
-                    caughtPlayer = target;
-                    catchRay = k;
-                }
+            if (!caughtPlayer && lastKilled && lastKilled->IsPlayer()) {
+                caughtPlayer = lastKilled;
+                catchRay = k;
             }
         }
     }
@@ -109,8 +105,9 @@ void FieldOfView::DrawFieldOfView() {
 void FieldOfView::TryKillObject(const engine::RaycastHit& hit) {
     engine::GameObject* object = hit.gameObject();
     Character* target = object ? object->GetComponent<Character>() : nullptr;
-    if (target && HasFlag(target->GetRole(), Role::Hider)) {
+    if (target && HasFlag(target->GetRole(), Role::Hider) && target->IsAlive()) {
         character->Kill(target);
+        lastKilled = target;
     }
 }
 

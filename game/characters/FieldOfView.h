@@ -62,6 +62,7 @@ private:
     int rayCountAtCreation;
     int triangleRayCount = -1; ///< ray count of the triangles and uvs the mesh holds
     int currentRay = -1;
+    Character* lastKilled = nullptr; ///< the character the last TryKillObject killed, during a cast
     float rayStep;
     CatchHighlight catchHighlight;
 };
