@@ -1,9 +1,12 @@
 #pragma once
-// Stand-in for AdManager, awaiting its own issue: records the banner and
-// interstitial requests the game flow makes.
+// Stand-in for AdManager, awaiting the ad network: records the banner and
+// interstitial requests the game flow makes, and answers rewarded requests
+// with `standInStatus`, paying a granted video at once.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/services/RewardAdStatus.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,9 @@ namespace BriskoTeam::Sdk::Services::Ads {
 
 class AdManager : public engine::Component {
 public:
+    /// Called with the reward amount (1) when a shown video has paid.
+    using OnRewarded = std::function<void(int)>;
+
     static inline engine::Ref<AdManager> Instance;
 
     void Init() { calls.emplace_back("Init"); }
@@ -23,7 +29,15 @@ public:
         calls.emplace_back("ShowInterstitial " + _placement + " " + std::to_string(id));
         return true;
     }
+    RewardAdStatus ShowAdsReward(const OnRewarded& onRewarded, const std::string& _placement, bool isAutoLog) {
+        calls.emplace_back("ShowAdsReward " + _placement + (isAutoLog ? " log" : ""));
+        if (standInStatus == RewardAdStatus::ShowVideoReward && onRewarded) {
+            onRewarded(1);
+        }
+        return standInStatus;
+    }
 
+    RewardAdStatus standInStatus = RewardAdStatus::ShowVideoReward;
     std::vector<std::string> calls;
 
 protected:
