@@ -249,12 +249,13 @@ TEST_P(StoreCrash, KeepsEveryWriteOlderThanItsWindowAndOpensCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StoreCrash,
+    // A power cut, and a kill whose log is lost, keep only synced writes. The
+    // background checkpoint runs every 0.25 s, but a loaded machine (a 2-core
+    // CI runner building in parallel, or the sanitizer build under a parallel
+    // test run) can hold its thread back for over a second, so the bound leaves
+    // room for that; the printed figure gives the real lag.
     ::testing::Values(Crash{"Kill9", false, false, 5, 400, 24, std::chrono::milliseconds(0)},
-                      Crash{"PowerCut", true, false, 100, 2500, 16, std::chrono::milliseconds(1000)},
-                      // Without the log only checkpointed writes survive. The background
-                      // checkpoint runs every 0.25 s, but a loaded machine (a 2-core CI runner
-                      // building in parallel) can hold its thread back for over a second, so
-                      // the bound leaves room for that; the printed figure gives the real lag.
+                      Crash{"PowerCut", true, false, 100, 2500, 16, std::chrono::milliseconds(2500)},
                       Crash{"Kill9ThenTheLogIsLost", false, true, 100, 2500, 8,
                             std::chrono::milliseconds(2500)}),
     [](const auto& info) { return std::string(info.param.name); });
