@@ -128,7 +128,7 @@ bool MediationController::isInterstitialPlacementCapped(const std::string& _plac
 
 void MediationController::RewardedVideoAdOpenedEvent() {
     isRewarded = false;
-    inView = true;
+    settled = false;
     if (AdManager* ads = Manager(adsManager); ads && ads->onOpening) {
         ads->onOpening();
     }
@@ -136,18 +136,18 @@ void MediationController::RewardedVideoAdOpenedEvent() {
 
 void MediationController::RewardedVideoAdStartedEvent() {
     isRewarded = false;
-    inView = true;
+    settled = false;
 }
 
 void MediationController::RewardedVideoAdEndedEvent() {
-    if (inView) {
+    if (!settled) {
         isRewarded = true;
     }
     DebugCustom::LogError("RewardedVideoAdEndedEvent", true);
 }
 
 void MediationController::RewardedVideoAdRewardedEvent(const sdk::ads::AdPlacement&) {
-    if (inView) {
+    if (!settled) {
         isRewarded = true;
     }
     DebugCustom::LogError("RewardedVideoAdClosedEvent", true);
@@ -155,10 +155,10 @@ void MediationController::RewardedVideoAdRewardedEvent(const sdk::ads::AdPlaceme
 
 void MediationController::RewardedVideoAdClosedEvent() {
     DebugCustom::LogError("RewardedVideoAdClosedEvent_isRewarded: ", isRewarded);
-    if (!inView) {
-        return; // a repeated or stray close: the view was already settled
+    if (settled) {
+        return; // a repeated close: this view was already settled
     }
-    inView = false;
+    settled = true;
     const bool paid = isRewarded;
     // Cleared once paid, so a close reported twice cannot pay twice.
     isRewarded = false;

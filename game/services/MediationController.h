@@ -7,9 +7,9 @@
 // deciding there whether a closed rewarded video pays.
 //
 // A rewarded view pays once: when it closes after "ended" or "rewarded" was
-// reported for it. A close with no view open (a repeated or stray close),
-// an "ended" or "rewarded" outside a view, a failed show, or a view closed
-// before it ended pays nothing.
+// reported for it. A view closed before either, a failed show, a close
+// reported again, or an "ended" or "rewarded" that comes after the view's
+// close (and before the next view opens) pays nothing.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "sdk/ads/AdMediation.h"
@@ -74,12 +74,10 @@ public:
     void InterstitialAdClosedEvent() {}
 
     bool initialized() const { return started; }
-    /// A rewarded view is open (opened or started reported, not yet closed).
-    bool viewOpen() const { return inView; }
 
 private:
     engine::Ref<engine::Component> sdkObject;
     sdk::ads::IAdMediation* sdk = nullptr;
     bool started = false;
-    bool inView = false;
+    bool settled = false; // the current view has closed; set again by opened or started
 };

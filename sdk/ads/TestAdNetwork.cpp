@@ -187,7 +187,7 @@ void TestAdNetwork::ShowRewardedVideo(const std::string& placement) {
     if (!started) {
         return;
     }
-    if (shown != AdFormat::None) {
+    if (shown != AdFormat::None || pending != AdFormat::None) {
         Queue(Kind::RewardedShowFailed, {kAlreadyShowing, "An ad is already showing"});
     } else if (!Online()) {
         Queue(Kind::RewardedShowFailed, {kNoInternet, "No internet connection"});
@@ -196,11 +196,9 @@ void TestAdNetwork::ShowRewardedVideo(const std::string& placement) {
     } else if (!rewarded.loaded) {
         Queue(Kind::RewardedShowFailed, {kNotReady, "No video is loaded"});
     } else {
-        rewarded.loaded = false;
-        Open(AdFormat::RewardedVideo, placement);
-        Queue(Kind::RewardedOpened);
-        Queue(Kind::RewardedStarted);
-        ReportAvailability();
+        // Presented in the next frame, as a phone SDK starts its ad activity.
+        pending = AdFormat::RewardedVideo;
+        pendingPlacement = placement;
     }
 }
 
@@ -216,15 +214,30 @@ void TestAdNetwork::ShowInterstitial(const std::string& placement) {
     if (!started) {
         return;
     }
-    if (shown != AdFormat::None) {
+    if (shown != AdFormat::None || pending != AdFormat::None) {
         Queue(Kind::InterstitialShowFailed, {kAlreadyShowing, "An ad is already showing"});
     } else if (!interstitial.loaded) {
         Queue(Kind::InterstitialShowFailed, {kNotReady, "No interstitial is loaded"});
     } else if (Capped(placement)) {
         Queue(Kind::InterstitialShowFailed, {kCapped, "The placement is capped"});
     } else {
+        pending = AdFormat::Interstitial;
+        pendingPlacement = placement;
+    }
+}
+
+void TestAdNetwork::Present() {
+    const AdFormat format = pending;
+    pending = AdFormat::None;
+    if (format == AdFormat::RewardedVideo) {
+        rewarded.loaded = false;
+        Open(format, pendingPlacement);
+        Queue(Kind::RewardedOpened);
+        Queue(Kind::RewardedStarted);
+        ReportAvailability();
+    } else if (format == AdFormat::Interstitial) {
         interstitial.loaded = false;
-        Open(AdFormat::Interstitial, placement);
+        Open(format, pendingPlacement);
         Queue(Kind::InterstitialOpened);
         Queue(Kind::InterstitialShowSucceeded);
     }
@@ -366,6 +379,9 @@ void TestAdNetwork::PressClose() {
 }
 
 void TestAdNetwork::Advance(float dt) {
+    if (pending != AdFormat::None) {
+        Present();
+    }
     if (rewarded.loading) {
         rewarded.remaining -= dt;
         if (rewarded.remaining <= 0.0f) {

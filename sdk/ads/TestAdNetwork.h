@@ -72,6 +72,8 @@ public:
     // What is on screen (tests, the bot).
     bool initialized() const { return started; }
     AdFormat showing() const { return shown; }
+    /// An ad was asked for and shows in the next frame.
+    bool showPending() const { return pending != AdFormat::None; }
     const std::string& showingPlacement() const { return shownPlacement; }
     /// Seconds left of the shown ad's countdown (0 when it ran out or nothing is shown).
     float countdownLeft() const { return shown == AdFormat::None ? 0.0f : left; }
@@ -126,6 +128,7 @@ private:
     bool Capped(const std::string& placement) const;
     bool Online() const;
     void ReportAvailability();
+    void Present();
     void Open(AdFormat format, const std::string& placement);
     void OnCloseClicked();
     void PressClose();
@@ -152,6 +155,8 @@ private:
     int loadRequests = 0;
     std::map<std::string, int> showCount;
 
+    AdFormat pending = AdFormat::None; // asked to show; presented in the next frame
+    std::string pendingPlacement;
     AdFormat shown = AdFormat::None;
     std::string shownPlacement;
     float left = 0.0f;
