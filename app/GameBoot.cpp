@@ -158,7 +158,7 @@ private:
 // The desktop binds the ad bridge to the local test ad network, on the ad
 // manager's object (kept across loads with it).
 void WireAds(BriskoTeam::Sdk::Services::Ads::AdManager& adManager, MediationController& bridge,
-             const sdk::ads::TestAdSettings& settings) {
+             const sdk::ads::TestAdSettings& settings, bool trace) {
     namespace Manager = BriskoTeam::Sdk::Services::Manager;
     sdk::net::Internet::Install(sdk::net::MakeReachability(settings.internet));
     Manager::SdkManagerConstants::PRODUCTION_SERVER = settings.productionServer;
@@ -170,6 +170,21 @@ void WireAds(BriskoTeam::Sdk::Services::Ads::AdManager& adManager, MediationCont
     bridge.Bind(network);
     bridge.adsManager = &adManager;
     adManager.mediationController = &bridge;
+    if (trace) {
+        // One line per shown ad and per close: "[trace] 61.250 ad interstitial opened
+        // placement=end_game_win".
+        sdk::ads::AdMediationEvents& e = network->Events();
+        auto line = [network](const char* what) {
+            return [network, what] {
+                engine::Log::Info(engine::Format("[trace] {0} ad {1} placement={2}", GameTime(), what,
+                                                 network->showingPlacement()));
+            };
+        };
+        e.rewardedVideoAdOpened.Subscribe(network, line("video opened"));
+        e.rewardedVideoAdClosed.Subscribe(network, line("video closed"));
+        e.interstitialAdOpened.Subscribe(network, line("interstitial opened"));
+        e.interstitialAdClosed.Subscribe(network, line("interstitial closed"));
+    }
 }
 
 void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
@@ -193,7 +208,7 @@ void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
     GameObject* ads = GameObject::Create("AdManager", &scene);
     auto* adManager = ads->AddComponent<BriskoTeam::Sdk::Services::Ads::AdManager>();
     auto* bridge = ads->AddComponent<MediationController>();
-    WireAds(*adManager, *bridge, options.ads);
+    WireAds(*adManager, *bridge, options.ads, options.trace);
     GameObject::Create("GameService", &scene)->AddComponent<GameService>();
     SoundManager::Create(&scene)->playerDataManager = data;
 

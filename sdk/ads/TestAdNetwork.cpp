@@ -97,6 +97,9 @@ void TestAdNetwork::Configure(const TestAdSettings& settings) {
     if (!current.interstitial.fill) {
         interstitial = {};
     }
+    // A load under way takes no longer than the new delay.
+    rewarded.remaining = std::min(rewarded.remaining, current.rewarded.loadDelay);
+    interstitial.remaining = std::min(interstitial.remaining, current.interstitial.loadDelay);
     ReportAvailability();
 }
 
@@ -105,10 +108,7 @@ void TestAdNetwork::Init(const std::string& key, const std::vector<std::string>&
         return;
     }
     started = true;
-    appKey = key;
-    if (appKey.empty()) {
-        engine::Log::Warning("The test ad network was started without an app key");
-    }
+    appKey = key; // any key will do for the local network
     rewardedFailsLeft = current.rewarded.failLoads;
     interstitialFailsLeft = current.interstitial.failLoads;
     for (const std::string& unit : adUnits) {

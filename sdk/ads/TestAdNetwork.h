@@ -49,7 +49,8 @@ public:
     static TestAdNetwork* Find();
 
     /// Replaces the settings: a format that no longer fills drops its ad, one
-    /// that fills again starts loading.
+    /// that fills again starts loading, a load under way takes no longer than
+    /// the new delay.
     void Configure(const TestAdSettings& settings);
     const TestAdSettings& settings() const { return current; }
 
