@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace sdk::ads {
 
@@ -338,12 +339,15 @@ void TestAdNetwork::SetCountdownText(int seconds) {
         return;
     }
     shownSeconds = seconds;
+    // Written into the text's own buffer: a second's change allocates nothing.
+    char line[48];
     if (seconds > 0) {
-        countdownText->text =
-            (shown == AdFormat::RewardedVideo ? "Reward in " : "Close in ") + std::to_string(seconds);
+        std::snprintf(line, sizeof line, "%s %d", shown == AdFormat::RewardedVideo ? "Reward in" : "Close in",
+                      seconds);
     } else {
-        countdownText->text = shown == AdFormat::RewardedVideo ? "Reward earned" : "";
+        std::snprintf(line, sizeof line, "%s", shown == AdFormat::RewardedVideo ? "Reward earned" : "");
     }
+    countdownText->text.assign(line);
 }
 
 void TestAdNetwork::OnCloseClicked() {
