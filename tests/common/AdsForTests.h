@@ -6,7 +6,9 @@
 //   ads_for_tests::SetAnswer(world, ads_for_tests::Answer::Video);
 //   ... the screen asks for a video ...
 //   ads_for_tests::FinishShownVideo(world, true); // watched to the end: it pays
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "sdk/ads/TestAdNetwork.h"
@@ -69,9 +71,14 @@ inline void TapButton(const engine::Button& button) {
     engine::Vector3 c[4];
     button.GetComponent<engine::RectTransform>()->GetWorldCorners(c);
     const engine::Vector2 centre{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    const engine::Canvas* canvas = button.gameObject()->GetComponentInParent<engine::Canvas>();
+    while (canvas && !canvas->isRootCanvas()) {
+        const engine::Transform* parent = canvas->transform()->parent();
+        canvas = parent ? parent->gameObject()->GetComponentInParent<engine::Canvas>() : nullptr;
+    }
     auto& events = engine::World::Current().Service<engine::EventSystem>();
-    // Headless the screen is the 1080x1920 reference: screen = canvas with y flipped.
-    const engine::Vector2 screen{centre.x, events.screenSize().y - centre.y};
+    const engine::Vector2 screen =
+        canvas ? canvas->CanvasToScreen(centre) : engine::Vector2{centre.x, events.screenSize().y - centre.y};
     events.PointerDown(engine::EventSystem::MousePointerId, screen);
     events.PointerUp(engine::EventSystem::MousePointerId, screen);
 }

@@ -241,6 +241,23 @@ TEST(SdkManager, TheFirstRegistrationWinsAndOnlyTheHeldServiceEmptiesItsSlot) {
     registry.UnregisterService(ServiceType::ADVERTISEMENT, &other);
 }
 
+TEST(SdkManager, TheClientKeyIsKeptUnlessEmptyAndTheSandboxFlagPicksTheServer) {
+    const std::string key = SdkManager::ClientKey();
+    const bool sandbox = SdkManager::IsSandbox();
+    using BriskoTeam::Sdk::Services::Manager::SdkManagerConstants;
+    SdkManagerConstants::PRODUCTION_SERVER = "https://production.example";
+    SdkManagerConstants::SANDBOX_SERVER = "https://sandbox.example";
+    SdkManager::Init("client-key", false);
+    SdkManager::Init("", false);
+    EXPECT_EQ(SdkManager::ClientKey(), "client-key");
+    EXPECT_EQ(SdkManager::Instance().GetServerUrl(), "https://production.example");
+    SdkManager::Init("", true);
+    EXPECT_EQ(SdkManager::Instance().GetServerUrl(), "https://sandbox.example");
+    SdkManager::Init(key, sandbox);
+    SdkManagerConstants::PRODUCTION_SERVER.clear();
+    SdkManagerConstants::SANDBOX_SERVER.clear();
+}
+
 TEST(SdkManager, EachWorldStartsWithAnEmptyRegistry) {
     { AdsRig first; }
     engine::World next;
