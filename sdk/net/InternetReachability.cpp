@@ -20,11 +20,17 @@ FixedReachability& AlwaysOnline() {
 } // namespace
 
 bool InterfaceReachability::IsReachable() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (known && now - checkedAt < std::chrono::seconds(1)) {
+        return reachable;
+    }
+    known = true;
+    checkedAt = now;
+    reachable = false;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
         return false;
     }
-    bool reachable = false;
     for (const ifaddrs* a = list; a && !reachable; a = a->ifa_next) {
         const bool up = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING);
         const bool loopback = a->ifa_flags & IFF_LOOPBACK;

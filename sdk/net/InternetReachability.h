@@ -4,6 +4,7 @@
 // runs are reproducible) or the machine's network interfaces answer. The
 // answer in use belongs to the current world (Internet::Install), online
 // until told otherwise.
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -27,10 +28,16 @@ private:
 };
 
 /// Reachable while some network interface other than loopback is up and
-/// running with an address.
+/// running with an address. The interfaces are read at most once a second
+/// (callers ask every frame).
 class InterfaceReachability : public IInternetReachability {
 public:
     bool IsReachable() const override;
+
+private:
+    mutable bool known = false;
+    mutable bool reachable = false;
+    mutable std::chrono::steady_clock::time_point checkedAt;
 };
 
 /// How the desktop build decides reachability.
