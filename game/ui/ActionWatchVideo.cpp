@@ -70,3 +70,18 @@ engine::Coroutine ActionWatchVideo::Run(std::string placement, OnRewarded onRewa
     Analytics::LogEventByName("Monetize_no_reward");
     Analytics::LogEventByName("Monetize_no_reward_no_interstitial");
 }
+
+RewardAdStatus ActionWatchVideo::TryOnce(const std::string& placement, const OnRewarded& onRewarded) {
+    AdManager* ads = AdManager::Instance.get();
+    const RewardAdStatus status =
+        ads ? ads->ShowAdsReward(onRewarded, placement, true) : RewardAdStatus::NoVideoNoInterstitialReward;
+    if (status == RewardAdStatus::NoVideoNoInterstitialReward) {
+        ShowDialog(PopupDialogCanvas::NoVideo);
+    } else if (status == RewardAdStatus::NoInternet) {
+        ShowDialog(PopupDialogCanvas::NoInternet);
+    }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlaySoundButton();
+    }
+    return status;
+}

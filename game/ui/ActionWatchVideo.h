@@ -1,9 +1,10 @@
 #pragma once
-// The retrying way to ask for a rewarded video (shop items, the lucky
-// wheel): the waiting overlay shows while the request is tried at once and
-// then about every half second for two seconds, so a video that arrives a
-// moment late still plays. Then either the ad shows (the overlay hides),
-// "No Internet!" says the device is offline, or "No Video!" says nothing came.
+// The two ways to ask for a rewarded video. The single attempt (result and
+// chest screens) asks once and tells the player at once when nothing came.
+// The retrying one (shop items, the lucky wheel): the waiting overlay shows while the request is tried at
+// once and then about every half second for two seconds, so a video that arrives a moment late still plays.
+// Then either the ad shows (the overlay hides), "No Internet!" says the device is offline, or "No Video!"
+// says nothing came.
 //
 //   btnWatch->onClick.Subscribe(this, [this] {
 //       ActionWatchVideo::Start(*this, "video_shop_hat", [this](int) { CountVideo(); });
@@ -32,4 +33,9 @@ public:
                                          OnRewarded onRewarded);
     /// The timed sequence alone.
     static engine::Coroutine Run(std::string placement, OnRewarded onRewarded);
+
+    /// The single attempt: asks once (the manager logs its events), shows "No
+    /// Video!" or "No Internet!" when nothing is shown, then plays the click.
+    static BriskoTeam::Sdk::Services::Ads::RewardAdStatus TryOnce(const std::string& placement,
+                                                                  const OnRewarded& onRewarded);
 };

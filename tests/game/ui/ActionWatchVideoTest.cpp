@@ -125,3 +125,34 @@ TEST(ActionWatchVideo, StopsWithTheButtonsObject) {
     w.Seconds(13.0f);
     EXPECT_FALSE(WatchVideo::Waiting()) << "the waiting overlay's own time-out still ends it";
 }
+
+TEST(ActionWatchVideo, ASingleAttemptTellsThePlayerAtOnceWhenNothingIsShown) {
+    using BriskoTeam::Sdk::Services::Ads::RewardAdStatus;
+    struct Case {
+        Answer answer;
+        RewardAdStatus status;
+        std::string dialog;
+        AdFormat shown;
+    };
+    const Case cases[] = {
+        {Answer::Video, RewardAdStatus::ShowVideoReward, "", AdFormat::RewardedVideo},
+        {Answer::InterstitialOnly, RewardAdStatus::ShowInterstitialReward, "", AdFormat::Interstitial},
+        {Answer::Nothing, RewardAdStatus::NoVideoNoInterstitialReward, "No Video!", AdFormat::None},
+        {Answer::Offline, RewardAdStatus::NoInternet, "No Internet!", AdFormat::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        WatchVideo w;
+        ads_for_tests::SetAnswer(w.world, c.answer);
+        SoundManager::Instance()->calls.clear();
+        EXPECT_EQ(ActionWatchVideo::TryOnce("video_reward_revive", [&](int n) { w.paid += n; }), c.status);
+        EXPECT_EQ(WatchVideo::Dialog(), c.dialog);
+        EXPECT_EQ(SoundManager::Instance()->calls, (std::vector<std::string>{"PlaySoundButton"}));
+        EXPECT_EQ(
+            std::count(w.ads->calls.begin(), w.ads->calls.end(), "ShowAdsReward video_reward_revive log"), 1);
+        w.Step();
+        EXPECT_EQ(w.network->showing(), c.shown);
+        ads_for_tests::FinishShownVideo(w.world, true);
+        EXPECT_EQ(w.paid, c.shown == AdFormat::RewardedVideo ? 1 : 0);
+    }
+}
