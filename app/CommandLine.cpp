@@ -63,6 +63,17 @@ std::string CommandLine::Usage() {
            "  --replay FILE        play a recorded run back, frame for frame (its seed and frame time);\n"
            "                       exit 4 if FILE is not a readable replay, 5 if the level files changed\n"
            "\n"
+           "Ads (the desktop's test ad network; see docs/architecture/ads.md):\n"
+           "  --ads-settings FILE  read the network's settings (fill, load delays, capping, internet,\n"
+           "                       countdowns) from a JSON file; a bad file is an error and the defaults "
+           "stand\n"
+           "  --ads-offline        the device has no internet: no ad loads or shows\n"
+           "  --ads-no-fill        neither rewarded videos nor interstitials fill\n"
+           "  --ads-no-video       no rewarded videos fill; interstitials do\n"
+           "  --ads-auto-close     a shown ad's close button is pressed when its countdown ends (the\n"
+           "                       default with --autoplay or --replay)\n"
+           "  --no-ads-auto-close  shown ads stay until their close button is tapped\n"
+           "\n"
            "Exit codes: 0 done, 1 an error was logged, 2 bad command line, 3 no display,\n"
            "4 bad replay file, 5 replay of other level files.\n";
 }
@@ -153,6 +164,18 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(cl.replay) || cl.replay.empty()) {
                 return fail("--replay needs a file name");
             }
+        } else if (a == "--ads-settings") {
+            if (!value(cl.adsSettings) || cl.adsSettings.empty()) {
+                return fail("--ads-settings needs a file name");
+            }
+        } else if (a == "--ads-offline") {
+            cl.adsOffline = true;
+        } else if (a == "--ads-no-fill") {
+            cl.adsNoFill = true;
+        } else if (a == "--ads-no-video") {
+            cl.adsNoVideo = true;
+        } else if (a == "--ads-auto-close" || a == "--no-ads-auto-close") {
+            cl.adsAutoClose = a == "--ads-auto-close";
         } else {
             return fail("unknown option: " + a);
         }

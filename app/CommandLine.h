@@ -27,6 +27,11 @@ struct CommandLine {
     std::string replay;    // play this replay back
     int windowWidth = 540; // logical window size (--window-size WxH)
     int windowHeight = 960;
+    std::string adsSettings;          // the test ad network's settings file
+    bool adsOffline = false;          // the device has no internet
+    bool adsNoFill = false;           // no video and no interstitial fills
+    bool adsNoVideo = false;          // interstitials only
+    std::optional<bool> adsAutoClose; // unset: on for the bot's runs and replays
 
     /// Parses argv; on a bad flag returns nothing and sets *error.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

@@ -21,9 +21,12 @@
 #include "game/services/AdManager.h"
 #include "game/services/GameService.h"
 #include "game/services/MediationController.h"
+#include "game/services/SdkManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/UiController.h"
 #include "game/ui/UiScreens.h"
+#include "sdk/ads/TestAdNetwork.h"
+#include "sdk/net/InternetReachability.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -152,6 +155,38 @@ private:
     bool tapped = false;
 };
 
+// The desktop binds the ad bridge to the local test ad network, on the ad
+// manager's object (kept across loads with it).
+void WireAds(BriskoTeam::Sdk::Services::Ads::AdManager& adManager, MediationController& bridge,
+             const sdk::ads::TestAdSettings& settings, bool trace) {
+    namespace Manager = BriskoTeam::Sdk::Services::Manager;
+    sdk::net::Internet::Install(sdk::net::MakeReachability(settings.internet));
+    Manager::SdkManagerConstants::PRODUCTION_SERVER = settings.productionServer;
+    Manager::SdkManagerConstants::SANDBOX_SERVER = settings.sandboxServer;
+    Manager::SdkManager::Init(settings.clientKey, true);
+    auto* network = bridge.gameObject()->AddComponent<sdk::ads::TestAdNetwork>();
+    network->Configure(settings);
+    bridge.appKey = settings.appKey;
+    bridge.Bind(network);
+    bridge.adsManager = &adManager;
+    adManager.mediationController = &bridge;
+    if (trace) {
+        // One line per shown ad and per close: "[trace] 61.250 ad interstitial opened
+        // placement=end_game_win".
+        sdk::ads::AdMediationEvents& e = network->Events();
+        auto line = [network](const char* what) {
+            return [network, what] {
+                engine::Log::Info(engine::Format("[trace] {0} ad {1} placement={2}", GameTime(), what,
+                                                 network->showingPlacement()));
+            };
+        };
+        e.rewardedVideoAdOpened.Subscribe(network, line("video opened"));
+        e.rewardedVideoAdClosed.Subscribe(network, line("video closed"));
+        e.interstitialAdOpened.Subscribe(network, line("interstitial opened"));
+        e.interstitialAdClosed.Subscribe(network, line("interstitial closed"));
+    }
+}
+
 void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
     using engine::GameObject;
 
@@ -171,8 +206,9 @@ void BuildBootScene(engine::Scene& scene, const GameBootOptions& options) {
         GameObject::Create("AudioListener", &scene)->AddComponent<engine::AudioListener>();
 
     GameObject* ads = GameObject::Create("AdManager", &scene);
-    ads->AddComponent<BriskoTeam::Sdk::Services::Ads::AdManager>();
-    ads->AddComponent<MediationController>();
+    auto* adManager = ads->AddComponent<BriskoTeam::Sdk::Services::Ads::AdManager>();
+    auto* bridge = ads->AddComponent<MediationController>();
+    WireAds(*adManager, *bridge, options.ads, options.trace);
     GameObject::Create("GameService", &scene)->AddComponent<GameService>();
     SoundManager::Create(&scene)->playerDataManager = data;
 
@@ -256,6 +292,24 @@ void RegisterGameScenes(engine::World& world, const GameBootOptions& options) {
         }
     });
     LevelScenes::RegisterAll(world);
+}
+
+sdk::ads::TestAdSettings AdSettingsForRun(const std::string& file, const sdk::ads::TestAdOverrides& overrides,
+                                          bool headless) {
+    sdk::ads::TestAdSettings settings;
+    if (!file.empty()) {
+        sdk::ads::LoadedTestAdSettings loaded = sdk::ads::LoadTestAdSettings(file);
+        if (!loaded.error.empty()) {
+            engine::Log::Error("The ad settings were not read (" + loaded.error +
+                               "); using the default ad settings");
+        }
+        settings = std::move(loaded.settings);
+    }
+    if (headless) {
+        settings.clock = sdk::ads::AdClock::Game;
+    }
+    sdk::ads::ApplyOverrides(settings, overrides);
+    return settings;
 }
 
 std::string RunSummary(int frames) {

@@ -2,6 +2,8 @@
 // Registers the game's build scenes with a world: scene 0, the boot scene
 // assembled in code (game manager, screens, camera, player data, ads and the
 // start-up service), and the level scenes 1..N.
+#include "sdk/ads/TestAdSettings.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +23,15 @@ struct GameBootOptions {
     /// 0: the level scenes are the level files of content/levels. N > 0: N
     /// small level scenes made in code instead (tests that need a fixed build).
     int placeholderLevels = 0;
+    /// How the desktop's test ad network answers (fill, capping, reachability, the ad's countdown).
+    sdk::ads::TestAdSettings ads;
 };
+
+/// The ad settings of a run: the file's (when given; a bad file is logged as an
+/// error and the defaults stand), then the command line's overrides. Headless
+/// runs count the ads' countdowns in game time.
+sdk::ads::TestAdSettings AdSettingsForRun(const std::string& file, const sdk::ads::TestAdOverrides& overrides,
+                                          bool headless);
 
 /// Registers scene 0 and the level scenes; does not load anything.
 void RegisterGameScenes(engine::World& world, const GameBootOptions& options = {});

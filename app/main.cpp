@@ -85,6 +85,10 @@ int RunGame(const CommandLine& cl, const Replay* replay) {
     GameBootOptions boot;
     boot.trace = cl.trace;
     boot.tapPlayAt = cl.tapPlayAt;
+    // The bot does not tap ads yet: in its runs a shown ad closes itself when its countdown ends.
+    boot.ads = AdSettingsForRun(
+        cl.adsSettings, {cl.adsOffline, cl.adsNoFill, cl.adsNoVideo, cl.adsAutoClose.value_or(unattended)},
+        cl.headless);
     RegisterGameScenes(world, boot);
     engine::Scene* bootScene = world.LoadScene(0);
 

@@ -34,6 +34,8 @@ public:
     static void LogLevelCollectRainBowTheSecond(int lvl) {
         Record("LogLevelCollectRainBowTheSecond " + std::to_string(lvl));
     }
+    /// An event by its name alone ("Monetize_no_reward").
+    static void LogEventByName(const std::string& name) { Record("LogEventByName " + name); }
 
     /// The current world's calls, oldest first.
     static std::vector<std::string>& Calls() { return engine::World::Current().Service<CallLog>().calls; }
