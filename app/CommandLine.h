@@ -25,6 +25,7 @@ struct CommandLine {
     bool reportGiven = false;
     std::string record;    // write the run's replay here
     std::string replay;    // play this replay back
+    std::string storeUrl;  // the store page the rating and settings popups open (empty: the built-in one)
     int windowWidth = 540; // logical window size (--window-size WxH)
     int windowHeight = 960;
 

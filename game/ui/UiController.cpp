@@ -30,6 +30,29 @@ void UiController::OpenUiLose() {
 void UiController::OpenUiWin(int gold) {
     Record("OpenUiWin " + std::to_string(gold));
     Open(UiWin.get());
+    if (UiWin) {
+        UiWin->Init(gold);
+    }
+}
+
+void UiController::OpenShopCharacter() {
+    Record("OpenShopCharacter");
+    Open(ShopCharater.get());
+}
+
+void UiController::OpenPopupReward(const RewardEndGame& reward, TypeDialogReward type) {
+    Record("OpenPopupReward " + std::string(ToString(reward.Type)) + " " + std::to_string(reward.Id) +
+           (type == TypeDialogReward::END_GAME ? " END_GAME" : " LUCKY_WHEEL"));
+    if (!PopupRewardEndGame || PopupRewardEndGame->IsShow()) {
+        return;
+    }
+    PopupRewardEndGame->Show(true, true);
+    PopupRewardEndGame->Init(reward, type);
+}
+
+void UiController::OpenLuckyWheel() {
+    Record("OpenLuckyWheel");
+    Open(LuckeyWheel.get());
 }
 
 void UiController::OpenUiShowRole() {
@@ -40,6 +63,9 @@ void UiController::OpenUiShowRole() {
 void UiController::OpenPopupChestKey(const RewardEndGame& reward) {
     Record("OpenPopupChestKey " + std::string(ToString(reward.Type)) + " " + std::to_string(reward.Id));
     Open(PopupChestKey.get());
+    if (PopupChestKey) {
+        PopupChestKey->Init(reward);
+    }
 }
 
 void UiController::OpenLoading(bool isLoading) {
