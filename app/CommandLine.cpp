@@ -66,6 +66,8 @@ std::string CommandLine::Usage() {
            "SHOW_ROLE\")\n"
            "  --tap-play-at S      tap play in the lobby once the game time reaches S seconds\n"
            "  --view-level N       show level N with every character look, animation and pickup\n"
+           "  --open-screen NAME   open a screen over the lobby once it is up, with sample values:\n"
+           "                       lobby, settings, win, lose, reward, chest, rate, wheel, shop, dialog\n"
            "  --store-url URL      the store page the rating and settings popups open (http, https\n"
            "                       or market address; headless runs only record it)\n"
            "\n"
@@ -142,6 +144,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return fail("--tap-play-at needs seconds of game time, 0 or more");
             }
             cl.tapPlayAt = at;
+        } else if (a == "--open-screen") {
+            static const char* const kScreens[] = {"lobby", "settings", "win",   "lose", "reward",
+                                                   "chest", "rate",     "wheel", "shop", "dialog"};
+            bool known = false;
+            if (value(cl.openScreen)) {
+                for (const char* name : kScreens) {
+                    known = known || cl.openScreen == name;
+                }
+            }
+            if (!known) {
+                return fail(
+                    "--open-screen needs one of lobby, settings, win, lose, reward, chest, rate, wheel, "
+                    "shop, dialog");
+            }
         } else if (a == "--store-url") {
             if (!value(cl.storeUrl) || !IsStoreAddress(cl.storeUrl)) {
                 return fail("--store-url needs an http://, https:// or market:// address without spaces");

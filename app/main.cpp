@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
 #include "app/GameSession.h"
+#include "app/ScreenShowcase.h"
 #include "app/ValidateLevels.h"
 #include "app/ViewLevel.h"
 #include "app/WindowedGame.h"
@@ -94,7 +95,10 @@ int RunGame(const CommandLine& cl, const Replay* replay) {
     boot.trace = cl.trace;
     boot.tapPlayAt = cl.tapPlayAt;
     RegisterGameScenes(world, boot);
-    world.LoadScene(0);
+    engine::Scene* bootScene = world.LoadScene(0);
+    if (bootScene && !cl.openScreen.empty()) {
+        AddScreenShowcase(*bootScene, cl.openScreen);
+    }
 
     Replay recording;
     std::unique_ptr<AutoplayRun> run;

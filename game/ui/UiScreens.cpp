@@ -258,8 +258,8 @@ void BuildWin(UiWin* win) {
     Shade(t, 0.55f);
     engine::Image* box = Box(win, {940, 1300}, {0, 40});
     Transform* b = box->transform();
-    engine::RectTransform* fx = ui::Element("Fx", b, {kTop, kCentre, {0, 20}, {900, 200}});
-    for (Vector2 p : {Vector2{-330, 40}, Vector2{330, 40}, Vector2{-230, 110}, Vector2{230, 110}}) {
+    engine::RectTransform* fx = ui::Element("Fx", b, {kTop, kTop, {0, -40}, {900, 200}});
+    for (Vector2 p : {Vector2{-300, -20}, Vector2{300, -20}, Vector2{-220, 50}, Vector2{220, 50}}) {
         engine::Image* sparkle =
             ui::Panel("Sparkle", fx->transform(), {kCentre, kCentre, p, {56, 56}}, kGold);
         sparkle->transform()->SetLocalEulerAngles({0, 0, 45});
