@@ -27,6 +27,7 @@ void PopupRewardEndGame::OnEnable() {
 void PopupRewardEndGame::Init(const RewardEndGame& reward, TypeDialogReward type) {
     _reward = reward;
     paid = false;
+    videoAsked = false;
     if (objParentRewards) {
         objParentRewards->SetActive(false);
     }
@@ -54,6 +55,7 @@ void PopupRewardEndGame::OnClickBtnVideo() {
     if (!isShow || paid) {
         return;
     }
+    videoAsked = true;
     const engine::Ref<PopupRewardEndGame> self(this);
     ui::ShowRewardedVideo("video_reward_end_game", [self](int x) {
         if (PopupRewardEndGame* popup = self.get()) {
@@ -63,8 +65,8 @@ void PopupRewardEndGame::OnClickBtnVideo() {
 }
 
 void PopupRewardEndGame::OnRewardedVideo(int x) {
-    if (paid || !(x > 0 || isShow)) {
-        return;
+    if (paid || !videoAsked || !(x > 0 || isShow)) {
+        return; // paid once, and only for a video asked for at this opening
     }
     paid = true;
     PlayerDataManager* data = MatchContext::CurrentPlayerData();

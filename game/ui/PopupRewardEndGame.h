@@ -43,5 +43,6 @@ protected:
 private:
     RewardEndGame _reward;
     bool paid = false;
+    bool videoAsked = false;
     bool wired = false;
 };
