@@ -89,6 +89,11 @@ void GameManager::Awake() {
             gm->ToggleSound(on);
         }
     };
+    flow.inLobby = [self] {
+        const GameManager* gm = self.get();
+        const GameFSM* fsm = gm ? gm->GameStateController() : nullptr;
+        return fsm && fsm->currentState && fsm->CurrentGameState() == GameState::LOBBY;
+    };
     flow.showInterAdsEndGame = [self](const std::string& placement) {
         if (GameManager* gm = self.get()) {
             gm->ShowInterAdsEndGame(placement);

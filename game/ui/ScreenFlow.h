@@ -21,6 +21,8 @@ struct ScreenFlow {
     std::function<void(bool)> toggleMusic;
     std::function<void(bool)> toggleSound;
     std::function<void(const std::string&)> showInterAdsEndGame;
+    /// The game is in the lobby state (no hook: taken as yes).
+    std::function<bool()> inLobby;
 
     /// The current world's hooks; none outside a world.
     static ScreenFlow* Find() {

@@ -71,6 +71,9 @@ void UiMainLobby::ActiveMainLobby() {
     if (ui && ui->PopupChestKey && ui->PopupChestKey->IsShow()) {
         return; // the chest popup opens the lobby when it closes
     }
+    if (const ScreenFlow* flow = ScreenFlow::Find(); flow && flow->inLobby && !flow->inLobby()) {
+        return; // the match started before the lobby's view had glided in
+    }
     Show(true, true);
 }
 

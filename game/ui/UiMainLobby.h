@@ -35,7 +35,8 @@ public:
     void Init();
     void SetLayoutKey();
     void Show(bool _isShown, bool isHideMain) override;
-    /// Opens the lobby (when the lobby camera move ends), unless the key chest is up.
+    /// Opens the lobby (when the lobby camera move ends), unless the key chest
+    /// is up or the game has left the lobby meanwhile.
     void ActiveMainLobby();
     void OnClickBtnHide();
     void OnClickBtnImposter() { OnClickBtnHide(); }
