@@ -2,12 +2,15 @@
 // does: the lobby, the settings popup, the win and lose screens, the rating
 // popup, the end-of-level reward popup and the key chests. Rewards land in
 // the store before the screen shows them, and a button tapped twice in one
-// frame (or while its screen closes) does its one thing once.
+// frame (or while its screen closes) does its one thing once. The bot's
+// screen tapper reaches them through the same pointer path.
 #include "engine/core/Format.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/autoplay/FrameInput.h"
+#include "game/autoplay/ScreenTapper.h"
 #include "game/data/Helper.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
@@ -19,7 +22,9 @@
 #include "tests/game/flow/BootedGame.h"
 #include "tests/game/ui/AdTestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -432,4 +437,32 @@ TEST(ChestKey, DoneKeepsTheKeysAfterTheSecondVideo) {
     Tap(game, chests.btnDone.get());
     EXPECT_EQ(game.gm().Profile()->GetKey(), 2) << "done keeps the keys";
     EXPECT_FALSE(chests.IsShow());
+}
+
+TEST(ScreenTapper, TapsTheTopmostScreensButtonsThroughThePointerAndClosesTheMessageBox) {
+    BootedGame game;
+    ScreenTapper tapper(3);
+    tapper.reviveChance = 1.0f; // it tries the revive first
+    InputFeeder feeder;
+    const auto run = [&](const std::function<bool()>& until, int frames) {
+        for (int i = 0; i < frames && !until(); ++i) {
+            const std::optional<FrameInput> tap = tapper.Decide();
+            feeder.Apply(tap ? *tap : FrameInput{});
+            game.Step();
+        }
+        return until();
+    };
+    ASSERT_TRUE(run([&] { return game.state() == GameState::SHOW_ROLE; }, 900)) << "play tapped";
+    game.StepUntil([&] { return game.state() == GameState::IN_GAME; }, 900);
+    game.level().EndGame(LevelResult::Lose, "test");
+    adtest::AnswerRewarded(RewardAdStatus::NoVideoNoInterstitialReward);
+    ASSERT_TRUE(run([&] { return PopupDialogCanvas::Instance()->isShow(); }, 300)) << "revive tapped";
+    ASSERT_TRUE(run([&] { return !PopupDialogCanvas::Instance()->isShow(); }, 300)) << "the box closed";
+    ASSERT_TRUE(run([&] { return !game.ui().UiLose->IsShow(); }, 300)) << "then retry";
+    const ScreenTapper::Counts& taps = tapper.Tapped();
+    EXPECT_EQ(taps.plays, 1);
+    EXPECT_EQ(taps.revives, 1);
+    EXPECT_EQ(taps.dialogsClosed, 1);
+    EXPECT_EQ(taps.retries, 1);
+    EXPECT_EQ(game.gm().CurrentLevel, 1);
 }
