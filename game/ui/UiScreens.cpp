@@ -484,7 +484,7 @@ engine::GameObject* MakePopupDialogCanvas() {
         ui::Label("Text", box->transform(), {kTop, kTop, {0, -70}, {700, 140}}, "", 64, ui::Rgb(0x1B1B2F));
     text->outline = false;
     engine::Button* close = ui::TextButton("BtnClose", box->transform(),
-                                           {{0.5f, 0}, {0.5f, 0}, {0, 50}, {300, 120}}, "OK", 60, kCrew);
+                                           {{0.5f, 0}, {0.5f, 0}, {0, 50}, {320, 140}}, "OK", 64, kCrew);
     auto* dialog = canvas->gameObject()->AddComponent<PopupDialogCanvas>();
     dialog->text = text;
     dialog->btnClose = close;
