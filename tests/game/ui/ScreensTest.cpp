@@ -15,10 +15,12 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
 #include "game/services/SoundManager.h"
+#include "game/ui/ItemFreeReward.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/PopupRateGame.h"
 #include "game/ui/StorePage.h"
 #include "game/ui/UiController.h"
+#include "game/ui/UiWidgets.h"
 #include "tests/game/flow/BootedGame.h"
 #include "tests/game/ui/AdTestSupport.h"
 
@@ -465,4 +467,47 @@ TEST(ScreenTapper, TapsTheTopmostScreensButtonsThroughThePointerAndClosesTheMess
     EXPECT_EQ(taps.dialogsClosed, 1);
     EXPECT_EQ(taps.retries, 1);
     EXPECT_EQ(game.gm().CurrentLevel, 1);
+}
+
+TEST(WheelMilestone, ReachedItGrantsTheItemWithThePopupOnceAndOwnedItShowsTheTick) {
+    BootedGame game;
+    StepUntilLobbyOpen(game);
+    Data(game).SetNumberWatchVideoSpin(10);
+    const auto marker = [&](int spins, int id) {
+        auto* item = ui::Element("Milestone", game.ui().LuckeyWheel->transform(), {})
+                         ->gameObject()
+                         ->AddComponent<ItemFreeReward>();
+        item->uiController = &game.ui();
+        item->ObjTick = ui::Element("Tick", item->transform(), {})->gameObject();
+        item->imgBg = ui::Panel("Bg", item->transform(), {}, engine::Color::white());
+        item->txtNumberSpin = ui::Label("Spins", item->transform(), {}, "", 40);
+        RewardEndGame data;
+        data.Type = TypeEquipment::HAT;
+        data.Id = id;
+        data.NumberWin = spins;
+        item->Init(data);
+        return item;
+    };
+    Data(game).SetUnlockSkin(TypeEquipment::HAT, 9); // bought in the shop before
+    const ItemFreeReward* bought = marker(15, 9);
+    EXPECT_TRUE(bought->ObjTick->activeSelf());
+    EXPECT_EQ(bought->imgBg->color, ItemFreeReward::BgOwned);
+    EXPECT_FALSE(game.ui().PopupRewardEndGame->IsShow()) << "an owned milestone opens nothing";
+    const ItemFreeReward* ahead = marker(15, 3);
+    EXPECT_FALSE(ahead->ObjTick->activeSelf());
+    EXPECT_EQ(ahead->imgBg->color, ItemFreeReward::BgToReach);
+    EXPECT_EQ(ahead->txtNumberSpin->text, "15");
+    EXPECT_FLOAT_EQ(ahead->GetComponent<engine::RectTransform>()->anchoredPosition().x, 800.0f * 15 / 20);
+
+    // Two reached at once: the first is announced, the second granted quietly.
+    marker(5, 4);
+    marker(10, 5);
+    EXPECT_TRUE(Data(game).GetUnlockSkin(TypeEquipment::HAT, 4));
+    EXPECT_TRUE(Data(game).GetUnlockSkin(TypeEquipment::HAT, 5));
+    PopupRewardEndGame& popup = *game.ui().PopupRewardEndGame;
+    ASSERT_TRUE(popup.IsShow());
+    EXPECT_EQ(popup.Reward().Id, 4);
+    EXPECT_TRUE(Active(popup.btnClaim));
+    EXPECT_FALSE(Active(popup.btnVideo));
+    EXPECT_EQ(popup.txtIcon->text, "帽子 4") << "the item, not its coins";
 }
