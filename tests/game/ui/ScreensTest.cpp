@@ -5,6 +5,7 @@
 // frame (or while its screen closes) does its one thing once. The bot's
 // screen tapper reaches them through the same pointer path.
 #include "engine/core/Format.h"
+#include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +25,7 @@
 #include "tests/game/flow/BootedGame.h"
 #include "tests/game/ui/AdTestSupport.h"
 
+#include <SDL.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -510,4 +512,31 @@ TEST(WheelMilestone, ReachedItGrantsTheItemWithThePopupOnceAndOwnedItShowsTheTic
     EXPECT_TRUE(Active(popup.btnClaim));
     EXPECT_FALSE(Active(popup.btnVideo));
     EXPECT_EQ(popup.txtIcon->text, "帽子 4") << "the item, not its coins";
+}
+
+TEST(Lobby, AMouseClickOrAFingerOnPlayStartsTheMatch) {
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        BootedGame game;
+        StepUntilLobbyOpen(game);
+        const engine::Vector2 at = Centre(game.ui().UiMainLobby->btnHide.get());
+        const engine::Vector2 screen = engine::World::Current().Service<engine::EventSystem>().screenSize();
+        for (const Uint32 type : mouse ? std::vector<Uint32>{SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}
+                                       : std::vector<Uint32>{SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            if (mouse) {
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = static_cast<int>(at.x);
+                e.button.y = static_cast<int>(at.y);
+            } else {
+                e.tfinger.fingerId = 7;
+                e.tfinger.x = at.x / screen.x;
+                e.tfinger.y = at.y / screen.y;
+            }
+            engine::Input::HandleEvent(e);
+            game.Step();
+        }
+        EXPECT_EQ(game.state(), GameState::SHOW_ROLE);
+    }
 }
