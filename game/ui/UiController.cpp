@@ -1,5 +1,6 @@
 #include "game/ui/UiController.h"
 
+#include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "game/data/TypeEquipment.h"
 #include "game/flow/Constants.h"
@@ -82,6 +83,31 @@ void UiController::OpenLoading(bool isLoading) {
 void UiController::ActiveTutHand(bool isActive) {
     Record(isActive ? "ActiveTutHand true" : "ActiveTutHand false");
     SetActive(ObjTutHand.get(), isActive);
+}
+
+void UiController::Update() {
+    ::UISetting* setting = UISetting.get();
+    if (engine::Input::PausePressed() && setting) {
+        if (setting->IsShow()) {
+            setting->Close();
+        } else {
+            setting->Open();
+        }
+        return;
+    }
+    if (!engine::Input::BackPressed()) {
+        return;
+    }
+    if (setting && setting->IsShow()) {
+        setting->Close();
+        return;
+    }
+    for (UICanvas* popup : {LuckeyWheel.get(), ShopCharater.get()}) {
+        if (popup && popup->IsShow()) {
+            popup->OnBackPressed();
+            return;
+        }
+    }
 }
 
 void UiController::Record(std::string call) {

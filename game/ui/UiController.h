@@ -66,6 +66,11 @@ public:
     static constexpr size_t kCallHistory = 256;
     std::vector<std::string> calls;
 
+protected:
+    /// The keyboard's and controller's shortcuts: pause (P, Start) opens or
+    /// closes the settings popup; back (Esc, B) closes it or a stand-in popup.
+    void Update() override;
+
 private:
     void Record(std::string call);
 };

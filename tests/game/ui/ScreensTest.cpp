@@ -540,3 +540,28 @@ TEST(Lobby, AMouseClickOrAFingerOnPlayStartsTheMatch) {
         EXPECT_EQ(game.state(), GameState::SHOW_ROLE);
     }
 }
+
+TEST(Settings, PTogglesTheSettingsPopupAndEscClosesItOrAStandInPopup) {
+    BootedGame game;
+    StepUntilLobbyOpen(game);
+    const auto press = [&](SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        engine::Input::HandleEvent(e);
+        game.Step();
+        e.type = SDL_KEYUP;
+        engine::Input::HandleEvent(e);
+        game.Step();
+    };
+    UISetting& setting = *game.ui().UISetting;
+    press(SDLK_p);
+    EXPECT_TRUE(setting.IsShow());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(setting.IsShow());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    game.ui().OpenLuckyWheel();
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(game.ui().LuckeyWheel->IsShow());
+}
