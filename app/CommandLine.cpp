@@ -27,6 +27,23 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 } // namespace
 
+namespace {
+// An address the system may be asked to open: a web or market link, one word.
+bool IsStoreAddress(const std::string& url) {
+    bool schemeOk = false;
+    for (const char* scheme : {"https://", "http://", "market://"}) {
+        const std::string prefix(scheme);
+        schemeOk = schemeOk || (url.size() > prefix.size() && url.compare(0, prefix.size(), prefix) == 0);
+    }
+    for (unsigned char c : url) {
+        if (c <= ' ' || c == 0x7F) {
+            return false;
+        }
+    }
+    return schemeOk;
+}
+} // namespace
+
 std::string CommandLine::Usage() {
     return "Usage: hideandseek [options]\n"
            "\n"
@@ -49,6 +66,10 @@ std::string CommandLine::Usage() {
            "SHOW_ROLE\")\n"
            "  --tap-play-at S      tap play in the lobby once the game time reaches S seconds\n"
            "  --view-level N       show level N with every character look, animation and pickup\n"
+           "  --open-screen NAME   open a screen over the lobby once it is up, with sample values:\n"
+           "                       lobby, settings, win, lose, reward, chest, rate, wheel, shop, dialog\n"
+           "  --store-url URL      the store page the rating and settings popups open (http, https\n"
+           "                       or market address; headless runs only record it)\n"
            "\n"
            "Autoplay and replays (the bot's progress is kept in memory unless --data-dir is given;\n"
            "a recording and its replay always start from a fresh save in memory):\n"
@@ -134,6 +155,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return fail("--tap-play-at needs seconds of game time, 0 or more");
             }
             cl.tapPlayAt = at;
+        } else if (a == "--open-screen") {
+            static const char* const kScreens[] = {"lobby", "settings", "win",   "lose", "reward",
+                                                   "chest", "rate",     "wheel", "shop", "dialog"};
+            bool known = false;
+            if (value(cl.openScreen)) {
+                for (const char* name : kScreens) {
+                    known = known || cl.openScreen == name;
+                }
+            }
+            if (!known) {
+                return fail(
+                    "--open-screen needs one of lobby, settings, win, lose, reward, chest, rate, wheel, "
+                    "shop, dialog");
+            }
+        } else if (a == "--store-url") {
+            if (!value(cl.storeUrl) || !IsStoreAddress(cl.storeUrl)) {
+                return fail("--store-url needs an http://, https:// or market:// address without spaces");
+            }
         } else if (a == "--window-size") {
             if (!value(v) || !ParseSize(v, cl.windowWidth, cl.windowHeight)) {
                 return fail("--window-size needs WIDTHxHEIGHT, each from 64 to 8192 (e.g. 540x960)");

@@ -23,9 +23,11 @@ struct CommandLine {
     bool balance = false; // autoplay every level in both modes and report
     std::string report = "balance.json";
     bool reportGiven = false;
-    std::string record;    // write the run's replay here
-    std::string replay;    // play this replay back
-    int windowWidth = 540; // logical window size (--window-size WxH)
+    std::string record;     // write the run's replay here
+    std::string replay;     // play this replay back
+    std::string openScreen; // open this screen over the lobby once it is up (screenshots)
+    std::string storeUrl;   // the store page the rating and settings popups open (empty: the built-in one)
+    int windowWidth = 540;  // logical window size (--window-size WxH)
     int windowHeight = 960;
     std::string adsSettings;          // the test ad network's settings file
     bool adsOffline = false;          // the device has no internet

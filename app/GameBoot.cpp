@@ -133,7 +133,8 @@ protected:
     }
 };
 
-// Taps play in the lobby once, at a given game time, as the lobby's button would.
+// Taps play in the lobby once, at a given game time: the lobby's play button
+// when the lobby screen is up, else what it does (the screen then stays shut).
 class ScriptedPlayTap : public engine::Component {
 public:
     float at = 0.0f;
@@ -147,7 +148,12 @@ protected:
         const GameFSM* fsm = gm->GameStateController();
         if (fsm->currentState && fsm->CurrentGameState() == GameState::LOBBY) {
             tapped = true;
-            gm->StartCurrentLevel();
+            UiMainLobby* lobby = gm->UiController() ? gm->UiController()->UiMainLobby.get() : nullptr;
+            if (lobby && lobby->IsShow()) {
+                lobby->OnClickBtnHide();
+            } else {
+                gm->StartCurrentLevel();
+            }
         }
     }
 

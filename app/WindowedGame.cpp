@@ -1,6 +1,5 @@
 #include "app/WindowedGame.h"
 
-#include "app/EndGameTapInput.h"
 #include "app/WindowedSystems.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -30,6 +29,4 @@ void AttachWindowedGame(World& world, Window& window) {
     GameObject* sun = GameObject::Create("Sun", cameraObject->scene());
     sun->transform()->SetRotation(Quaternion::Euler(50.0f, -30.0f, 0.0f));
     sun->AddComponent<Light>();
-
-    AddScreenTapInputs(*cameraObject->scene());
 }

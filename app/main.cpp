@@ -1,9 +1,9 @@
 // hideandseek: the game's entry point. Parses the command line, builds the
 // world with its boot scene and runs it headless or in a window.
 #include "app/CommandLine.h"
-#include "app/EndGameTapInput.h"
 #include "app/GameBoot.h"
 #include "app/GameSession.h"
+#include "app/ScreenShowcase.h"
 #include "app/ValidateLevels.h"
 #include "app/ViewLevel.h"
 #include "app/WindowedGame.h"
@@ -18,7 +18,9 @@
 #include "game/autoplay/AutoplayRun.h"
 #include "game/autoplay/BalanceReport.h"
 #include "game/autoplay/Replay.h"
+#include "game/ui/StorePage.h"
 
+#include <SDL.h>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -82,6 +84,13 @@ int RunGame(const CommandLine& cl, const Replay* replay) {
     if (cl.seed || replay || !cl.record.empty()) {
         engine::Random::InitState(seed);
     }
+    StorePage& store = world.Service<StorePage>();
+    if (!cl.storeUrl.empty()) {
+        store.url = cl.storeUrl;
+    }
+    if (!cl.headless && !unattended) {
+        store.opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    }
     GameBootOptions boot;
     boot.trace = cl.trace;
     boot.tapPlayAt = cl.tapPlayAt;
@@ -91,18 +100,19 @@ int RunGame(const CommandLine& cl, const Replay* replay) {
         cl.headless);
     RegisterGameScenes(world, boot);
     engine::Scene* bootScene = world.LoadScene(0);
+    if (bootScene && !cl.openScreen.empty()) {
+        AddScreenShowcase(*bootScene, cl.openScreen);
+    }
 
     Replay recording;
     std::unique_ptr<AutoplayRun> run;
     int budget = cl.frames;
     if (unattended) {
-        if (bootScene) {
-            AddScreenTapInputs(*bootScene); // the windowed game adds its own
-        }
         AutoplaySettings settings;
         settings.matches = cl.matches;
         settings.balance = cl.balance;
         settings.replay = replay;
+        settings.seed = seed;
         if (!cl.record.empty()) {
             recording.seed = seed;
             recording.frameTime = frameTime;

@@ -24,7 +24,6 @@ constexpr int kWallMask =
       engine::Layers::Mask(engine::Layers::IgnoreRaycast));
 constexpr float kGridStep = 1.5f;     // spacing of the hiding places tried, metres
 constexpr float kCornerReach = 0.35f; // a path corner counts as reached this close
-constexpr float kTapRepeat = 1.0f;    // game seconds before a tap that changed nothing is repeated
 // Seconds ahead a moving seeker's walk is foreseen: soon, and soon enough to still get away.
 constexpr std::array<float, 2> kLookAheads = {0.6f, 1.5f};
 constexpr float kNoWalk = -1e30f;        // the score of a place no walk reaches
@@ -165,18 +164,10 @@ FrameInput AutoplayBot::Decide() {
             patrolling = false;
         }
     }
-    const auto tapAfter = [&](float wait) {
-        if (time - stateSince < wait || time - lastTap < kTapRepeat) {
-            return FrameInput{};
-        }
-        lastTap = time;
-        return FrameInput{0, 0, true};
-    };
     switch (state) {
     case GameState::LOBBY:
-        return level ? tapAfter(lobbyWait) : FrameInput{};
     case GameState::END_GAME:
-        return tapToContinue ? tapAfter(endWait) : FrameInput{};
+        return {}; // the screens' buttons are the ScreenTapper's
     case GameState::PRE_START_GAME:
     case GameState::REVIVE:
     case GameState::IN_GAME:

@@ -1,7 +1,7 @@
 #pragma once
-// The player's stand-in. Each frame it looks at what the game shows and
-// makes the input a person would: a tap on play in the lobby, a tap to go on
-// after a match, and in play the "Movement" joystick. Hiding, it heads for
+// The player's stand-in in play. Each frame it looks at what the game shows
+// and moves the "Movement" joystick as a person would (the screens' buttons
+// are tapped by the ScreenTapper). Hiding, it heads for
 // the place its seekers are least likely to see or hear: far from them,
 // behind walls, out of their cones. Seeking, it plays fair: it chases only
 // hiders it sees (or has just seen, to where they went out of sight) and
@@ -44,12 +44,6 @@ struct SeekerView {
 
 class AutoplayBot {
 public:
-    /// Game seconds in the lobby before tapping play (the lobby view glides in first).
-    float lobbyWait = 1.2f;
-    /// Game seconds after a match's end before tapping to go on.
-    float endWait = 1.5f;
-    /// Tap to go on after a match (the next level after a win, the same after a loss).
-    bool tapToContinue = true;
     /// Game seconds between plans in play.
     float planInterval = 0.2f;
 
@@ -135,5 +129,4 @@ private:
     GameState state = GameState::LOBBY;
     engine::Ref<LevelManager> stateLevel; ///< a new level's lobby is a new lobby
     float stateSince = 0.0f;
-    float lastTap = -1e9f;
 };

@@ -7,10 +7,10 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 
-AutoplayRun::AutoplayRun(const AutoplaySettings& s) : settings(s) {
+AutoplayRun::AutoplayRun(const AutoplaySettings& s) : settings(s), tapper(s.seed) {
     if (settings.balance) {
-        // The level after each match is the plan's, not the one a tap would load.
-        bot.tapToContinue = false;
+        // The table measures the match itself: a loss stands.
+        tapper.declineRevives = true;
         const int levels = engine::World::Current().sceneCountInBuildSettings() - 1;
         for (int level = 1; level <= levels; ++level) {
             plan.push_back({level, GameMode::HIDE});
@@ -62,6 +62,11 @@ void AutoplayRun::AfterFrame(float deltaTime) {
         }
     } else {
         input = bot.Decide();
+        if (const std::optional<FrameInput> tap = tapper.Decide()) {
+            input.tap = true;
+            input.tapX = tap->tapX;
+            input.tapY = tap->tapY;
+        }
     }
     if (settings.record) {
         settings.record->inputs.push_back(input);
@@ -70,7 +75,8 @@ void AutoplayRun::AfterFrame(float deltaTime) {
 }
 
 // The balance plan's level and mode: the wanted level is loaded in the lobby
-// (or straight after a match) and the mode is forced for the tap that follows.
+// (after the result screen's button has gone on) and the mode is forced for
+// the tap on play that follows.
 bool AutoplayRun::Steer() {
     GameManager* gm = GameManager::Instance.get();
     if (!gm || !gm->GameStateController()->currentState) {
@@ -122,10 +128,6 @@ bool AutoplayRun::Steer() {
         }
         loadsOfPlanned = 0;
         gm->forcedGameMode = plan[planIndex].mode;
-    } else if (state == GameState::END_GAME && now - stateSince >= bot.endWait) {
-        loadAsked = true;
-        gm->LoadLevelScene(plan[planIndex].level);
-        return true;
     }
     return false;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // A run with no person at the controls: after every frame it follows the
-// matches (MatchStats) and feeds the next frame's input, made by the bot or
-// read from a replay, optionally recording it. For the balance report it
+// matches (MatchStats) and feeds the next frame's input, made by the bot (the
+// joystick in play) and its screen tapper (the screens' buttons) or read
+// from a replay, optionally recording it. For the balance report it
 // also chooses each match's level and mode: every level in both modes, a
 // given number of matches each.
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/FrameInput.h"
 #include "game/autoplay/MatchStats.h"
 #include "game/autoplay/Replay.h"
+#include "game/autoplay/ScreenTapper.h"
 
 class LevelManager;
 
@@ -24,6 +26,8 @@ struct AutoplaySettings {
     const Replay* replay = nullptr;
     /// Append every frame's input here.
     Replay* record = nullptr;
+    /// Seeds the bot's own choices on the screens (revive, triple gold, rewards, chests).
+    unsigned long long seed = 1;
 };
 
 class AutoplayRun {
@@ -38,6 +42,7 @@ public:
 
     const MatchStats& Stats() const { return stats; }
     AutoplayBot& Bot() { return bot; }
+    ScreenTapper& Tapper() { return tapper; }
     int FramesRun() const { return frames; }
     /// Called once for each match as its result is decided.
     std::function<void(const MatchRecord&)> onMatchEnd;
@@ -52,6 +57,7 @@ private:
 
     AutoplaySettings settings;
     AutoplayBot bot;
+    ScreenTapper tapper;
     MatchStats stats;
     InputFeeder feeder;
     int frames = 0;

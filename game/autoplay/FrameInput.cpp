@@ -17,13 +17,17 @@ int8_t Step(float axis) {
 // The bot's finger: one id no device hands out.
 constexpr int64_t kFingerId = 0x7a0b07;
 
-void Finger(Uint32 type) {
+void Finger(Uint32 type, float x, float y) {
     SDL_Event event{};
     event.type = type;
     event.tfinger.fingerId = kFingerId;
-    event.tfinger.x = 0.5f; // the middle of the screen, as a share of its size
-    event.tfinger.y = 0.5f;
+    event.tfinger.x = x; // shares of the screen's size
+    event.tfinger.y = y;
     engine::Input::HandleEvent(event);
+}
+
+uint16_t Share(float share) {
+    return static_cast<uint16_t>(std::lround(std::clamp(share, 0.0f, 1.0f) * FrameInput::kFull));
 }
 } // namespace
 
@@ -35,14 +39,24 @@ FrameInput FrameInput::FromAxes(float x, float y, bool tap) {
     return input;
 }
 
+FrameInput FrameInput::TapAt(float shareX, float shareY) {
+    FrameInput input;
+    input.tap = true;
+    input.tapX = Share(shareX);
+    input.tapY = Share(shareY);
+    return input;
+}
+
 void InputFeeder::Apply(const FrameInput& input) {
     if (fingerDown) {
-        Finger(SDL_FINGERUP);
+        Finger(SDL_FINGERUP, downX, downY);
         fingerDown = false;
     }
     engine::Joystick::Get(Constants::MAIN_JOINSTICK)->SetAxes(input.Horizontal(), input.Vertical());
     if (input.tap) {
-        Finger(SDL_FINGERDOWN);
+        downX = static_cast<float>(input.tapX) / FrameInput::kFull;
+        downY = static_cast<float>(input.tapY) / FrameInput::kFull;
+        Finger(SDL_FINGERDOWN, downX, downY);
         fingerDown = true;
     }
 }

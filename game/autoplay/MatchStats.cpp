@@ -45,11 +45,13 @@ void MatchStats::AfterFrame(float deltaTime) {
     if (!stateKnown || stateId != lastState) {
         stateKnown = true;
         lastState = stateId;
-        if (state == GameState::PRE_START_GAME) {
+        // A revive goes on with a match of its own, so its result is counted too.
+        if (state == GameState::PRE_START_GAME || (state == GameState::REVIVE && !inMatch)) {
             MatchRecord record;
             record.number = static_cast<int>(matches.size()) + 1;
             record.level = gm->CurrentLevel;
             record.mode = gm->CurrentGameMode;
+            record.revived = state == GameState::REVIVE;
             matches.push_back(record);
             inMatch = true;
         }

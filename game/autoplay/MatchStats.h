@@ -26,6 +26,8 @@ struct MatchRecord {
     float chasedSeconds = 0.0f;
     /// Times the game announced this match's end (a sound run announces it once).
     int endings = 0;
+    /// The match goes on from a revive after the one before it was lost.
+    bool revived = false;
 };
 
 class MatchStats {

@@ -101,8 +101,13 @@ std::string Replay::ToText() const {
         while (j < inputs.size() && inputs[j] == inputs[i]) {
             ++j;
         }
-        text += std::to_string(j - i) + " " + std::to_string(inputs[i].x) + " " +
-                std::to_string(inputs[i].y) + " " + (inputs[i].tap ? "1" : "0") + "\n";
+        const FrameInput& in = inputs[i];
+        text += std::to_string(j - i) + " " + std::to_string(in.x) + " " + std::to_string(in.y) + " " +
+                (in.tap ? "1" : "0");
+        if (in.tap && (in.tapX != FrameInput::kMiddle || in.tapY != FrameInput::kMiddle)) {
+            text += " " + std::to_string(in.tapX) + " " + std::to_string(in.tapY);
+        }
+        text += "\n";
         i = j;
     }
     text += "end\n";
@@ -175,15 +180,22 @@ bool Replay::FromText(const std::string& text, Replay* replay, std::string* erro
         }
         uint64_t frames = 0;
         int x = 0, y = 0, tap = 0;
-        if (w.size() != 4 || !Number(w[0], frames) || frames == 0 || !Number(w[1], x) || !Number(w[2], y) ||
-            !Number(w[3], tap) || x < -127 || x > 127 || y < -127 || y > 127 || (tap != 0 && tap != 1)) {
-            return fail(
-                "expected \"FRAMES X Y TAP\": FRAMES 1 or more, X and Y from -127 to 127, TAP 0 or 1");
+        unsigned tapX = FrameInput::kMiddle, tapY = FrameInput::kMiddle;
+        if ((w.size() != 4 && w.size() != 6) || !Number(w[0], frames) || frames == 0 || !Number(w[1], x) ||
+            !Number(w[2], y) || !Number(w[3], tap) || x < -127 || x > 127 || y < -127 || y > 127 ||
+            (tap != 0 && tap != 1)) {
+            return fail("expected \"FRAMES X Y TAP [TAPX TAPY]\": FRAMES 1 or more, X and Y from -127 to "
+                        "127, TAP 0 or 1");
+        }
+        if (w.size() == 6 && (tap != 1 || !Number(w[4], tapX) || !Number(w[5], tapY) ||
+                              tapX > FrameInput::kFull || tapY > FrameInput::kFull)) {
+            return fail("a tap's place is TAPX TAPY after TAP 1, each from 0 to 10000");
         }
         if (frames > count - r.inputs.size()) {
             return fail("more frames of input than \"inputs " + std::to_string(count) + "\" announces");
         }
-        const FrameInput input{static_cast<int8_t>(x), static_cast<int8_t>(y), tap == 1};
+        const FrameInput input{static_cast<int8_t>(x), static_cast<int8_t>(y), tap == 1,
+                               static_cast<uint16_t>(tapX), static_cast<uint16_t>(tapY)};
         r.inputs.insert(r.inputs.end(), frames, input);
     }
     if (r.inputs.size() != count) {

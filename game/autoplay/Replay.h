@@ -10,11 +10,14 @@
 //   inputs 3012                                  (frames in all)
 //   1450 0 0 0                                   (runs: frames, joystick x, y, tap)
 //   1 0 0 1
+//   1 0 0 1 5000 8437                            (a tap away from the middle: where)
 //   ...
 //   end
 //
 // Joystick axes are whole steps in -127…127 (127 = fully right / up), tap is
-// 0 or 1. Input i is fed after frame i + 1, for the frame after it.
+// 0 or 1, optionally followed by where it lands in 1/10000 of the screen's
+// width and height from the top left (the middle when left out). Input i is
+// fed after frame i + 1, for the frame after it.
 #include "game/autoplay/FrameInput.h"
 
 #include <cstdint>

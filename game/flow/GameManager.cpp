@@ -18,6 +18,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/BriskoRemoteConfig.h"
 #include "game/services/SoundManager.h"
+#include "game/ui/ScreenFlow.h"
 #include "game/ui/UiController.h"
 
 #include <algorithm>
@@ -58,6 +59,45 @@ void GameManager::Awake() {
     match.levelInPlay = [self]() -> MatchLevel* {
         const GameManager* gm = self.get();
         return gm ? gm->CurrentLevelManager() : nullptr;
+    };
+    // What the screens' buttons ask of the flow.
+    ScreenFlow& flow = engine::World::Current().Service<ScreenFlow>();
+    const auto call = [self](void (GameManager::*op)()) {
+        return [self, op] {
+            if (GameManager* gm = self.get()) {
+                (gm->*op)();
+            }
+        };
+    };
+    flow.startCurrentLevel = call(&GameManager::StartCurrentLevel);
+    flow.loadLevel = call(&GameManager::LoadLevel);
+    flow.reloadCurrentLevel = [self] {
+        if (GameManager* gm = self.get()) {
+            gm->LoadLevelScene(gm->CurrentLevel);
+        }
+    };
+    flow.revive = call(&GameManager::Revive);
+    flow.pause = call(&GameManager::Pause);
+    flow.resume = call(&GameManager::Resume);
+    flow.toggleMusic = [self](bool on) {
+        if (GameManager* gm = self.get()) {
+            gm->ToggleMusic(on);
+        }
+    };
+    flow.toggleSound = [self](bool on) {
+        if (GameManager* gm = self.get()) {
+            gm->ToggleSound(on);
+        }
+    };
+    flow.inLobby = [self] {
+        const GameManager* gm = self.get();
+        const GameFSM* fsm = gm ? gm->GameStateController() : nullptr;
+        return fsm && fsm->currentState && fsm->CurrentGameState() == GameState::LOBBY;
+    };
+    flow.showInterAdsEndGame = [self](const std::string& placement) {
+        if (GameManager* gm = self.get()) {
+            gm->ShowInterAdsEndGame(placement);
+        }
     };
 }
 

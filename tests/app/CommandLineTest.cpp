@@ -72,6 +72,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
         {{"--replay", "r.txt", "--seed", "4"}, "--seed"},
         {{"--autoplay", "--tap-play-at", "2"}, "--tap-play-at"},
         {{"--autoplay", "--record", "r.txt", "--data-dir", "/tmp/x"}, "--data-dir"},
+        {{"--store-url", "file:///etc/passwd"}, "--store-url"},
+        {{"--store-url", "https://a.b/x; rm -rf ~"}, "--store-url"},
+        {{"--store-url"}, "--store-url"},
+        {{"--open-screen", "vault"}, "--open-screen"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -83,9 +87,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
 TEST(CommandLine, UsageListsEveryFlag) {
     const std::string usage = CommandLine::Usage();
     for (const char* flag :
-         {"--help", "--headless", "--frames", "--frame-time", "--seed", "--data-dir", "--screenshot",
-          "--validate-levels", "--view-level", "--trace", "--tap-play-at", "--window-size", "--autoplay",
-          "--matches", "--balance", "--report", "--record", "--replay"}) {
+         {"--help",        "--headless",    "--frames",          "--frame-time", "--seed",
+          "--data-dir",    "--screenshot",  "--validate-levels", "--view-level", "--trace",
+          "--tap-play-at", "--window-size", "--autoplay",        "--matches",    "--balance",
+          "--report",      "--record",      "--replay",          "--store-url",  "--open-screen"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

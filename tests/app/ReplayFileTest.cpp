@@ -16,6 +16,7 @@ Replay Sample() {
     r.inputs.push_back({0, 0, true});
     r.inputs.insert(r.inputs.end(), 3, FrameInput{-127, 127, false});
     r.inputs.push_back({5, -3, false});
+    r.inputs.push_back(FrameInput::TapAt(0.25f, 0.9f)); // a button's centre
     return r;
 }
 
@@ -27,7 +28,9 @@ std::string Header(const std::string& inputs) {
 TEST(ReplayFile, ReadsBackWhatItWritesWithRepeatedFramesInOneLine) {
     const Replay r = Sample();
     const std::string text = r.ToText();
-    EXPECT_NE(text.find("\n5 0 0 0\n1 0 0 1\n3 -127 127 0\n1 5 -3 0\nend\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n5 0 0 0\n1 0 0 1\n3 -127 127 0\n1 5 -3 0\n1 0 0 1 2500 9000\nend\n"),
+              std::string::npos)
+        << text;
     Replay back;
     std::string error;
     ASSERT_TRUE(Replay::FromText(text, &back, &error)) << error;
@@ -57,6 +60,9 @@ TEST(ReplayFile, RefusesAFaultyFileNamingTheLineAndTheFault) {
         {"no input count", Header("1 0 0 0\nend\n"), "line 5: expected \"inputs N\""},
         {"an axis out of range", Header("inputs 1\n1 128 0 0\nend\n"), "line 6"},
         {"a tap of 2", Header("inputs 1\n1 0 0 2\nend\n"), "TAP 0 or 1"},
+        {"a tap's place past the screen", Header("inputs 1\n1 0 0 1 10001 0\nend\n"), "from 0 to 10000"},
+        {"a place without a tap", Header("inputs 1\n1 0 0 0 5000 5000\nend\n"), "after TAP 1"},
+        {"half a place", Header("inputs 1\n1 0 0 1 5000\nend\n"), "TAP 0 or 1"},
         {"a run of 0 frames", Header("inputs 1\n0 0 0 0\nend\n"), "FRAMES 1 or more"},
         {"more frames than announced", Header("inputs 2\n3 0 0 0\nend\n"), "more frames of input"},
         {"fewer frames than announced", Header("inputs 4\n3 0 0 0\nend\n"), "add up to 3 frames, not 4"},

@@ -1,17 +1,19 @@
 // The bot plays the shipped game in-process with fixed seeds, through the
 // same taps and joystick a person uses: every level in both modes (the
-// balance plan), and a run that goes on from match to match by tapping, as a
-// player does. After every match: its result was decided once, nothing
-// logged an error, the pools hold no more characters and pickups than the
-// biggest level needs and do not grow when a level is played again, and the
-// save agrees with the game.
-#include "app/EndGameTapInput.h"
+// balance plan), a run that goes on from match to match by the screens'
+// buttons, as a player does, and a long run through every screen (revives,
+// triple gold, reward popups, chests). After every match: its result was
+// decided once, nothing logged an error, the pools hold no more characters
+// and pickups than the biggest level needs and do not grow when a level is
+// played again, and the save agrees with the game. Every frame outside play,
+// the gold in the store moves by exactly what the screens show was paid.
 #include "app/GameBoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Text.h"
 #include "game/autoplay/AutoplayRun.h"
 #include "game/characters/Character.h"
 #include "game/collectibles/Collectible.h"
@@ -19,9 +21,13 @@
 #include "game/data/DataLevel.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/Profile.h"
+#include "game/flow/GameFSM.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/ui/UiController.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -64,7 +70,81 @@ std::string Errors(const engine::LogCapture& log) {
 struct Played {
     std::vector<MatchRecord> matches;
     std::set<std::pair<int, int>> levelsAndModes;
+    ScreenTapper::Counts taps;
+    int tripleGoldPaid = 0;
+    int chestsPaid = 0;
+    int rewardsPaid = 0;
 };
+
+// What the screens show of the economy in one frame.
+struct Shown {
+    int gold = 0;
+    int keys = 0;
+    GameState state = GameState::LOBBY;
+    bool won = false;
+    bool winOpen = false;
+    bool x3Offered = false;
+    int winGold = 0;
+    std::vector<bool> chestsOpened;
+    bool rewardOpen = false;
+    int rewardIndex = 0;
+
+    static Shown Now() {
+        Shown s;
+        GameManager& gm = *GameManager::Instance.get();
+        UiController& ui = *gm.UiController();
+        s.gold = gm.Profile()->GetGold();
+        s.keys = gm.Profile()->GetKey();
+        const GameFSM& fsm = *gm.GameStateController();
+        s.state = fsm.currentState ? fsm.CurrentGameState() : GameState::LOBBY;
+        const LevelManager* level = gm.LoadedLevelManager();
+        s.won = level && level->Result == LevelResult::Win;
+        s.winOpen = ui.UiWin->IsShow();
+        s.x3Offered = ui.UiWin->btnX3Coin->gameObject()->activeSelf();
+        s.winGold = ui.UiWin->Gold();
+        for (const auto& chest : ui.PopupChestKey->listChest) {
+            s.chestsOpened.push_back(chest->IsOpened());
+        }
+        s.rewardOpen = ui.PopupRewardEndGame->IsShow();
+        s.rewardIndex = gm.PlayerDataManager()->GetCurrentIndexRewardEndGame();
+        return s;
+    }
+    bool InPlay() const {
+        return state == GameState::PRE_START_GAME || state == GameState::IN_GAME ||
+               state == GameState::REVIVE;
+    }
+};
+
+// The gold one frame paid by what the screens show: the win bonus, the
+// triple gold, the coins found in chests, a reward taken as coins.
+int PaidBetween(const Shown& before, const Shown& after, Played& played) {
+    UiController& ui = *GameManager::Instance.get()->UiController();
+    int paid = 0;
+    if (before.state != GameState::END_GAME && after.state == GameState::END_GAME && after.won) {
+        paid += 100;
+    }
+    if (before.winOpen && before.x3Offered && !after.x3Offered) {
+        paid += 3 * before.winGold;
+        ++played.tripleGoldPaid;
+    }
+    for (size_t i = 0; i < after.chestsOpened.size() && i < before.chestsOpened.size(); ++i) {
+        if (!before.chestsOpened[i] && after.chestsOpened[i]) {
+            ++played.chestsPaid;
+            const engine::Text& amount = *ui.PopupChestKey->listChest[i]->txtAmountCoin;
+            if (amount.gameObject()->activeSelf()) {
+                paid += std::stoi(amount.text.substr(1)); // "+N"
+            }
+        }
+    }
+    if (before.rewardOpen && !after.rewardOpen && after.rewardIndex == before.rewardIndex + 1) {
+        ++played.rewardsPaid;
+        const engine::Text& coins = *ui.PopupRewardEndGame->txtCoinReplace;
+        if (coins.gameObject()->activeSelf()) {
+            paid += ui.PopupRewardEndGame->Reward().NumberCoinReplace;
+        }
+    }
+    return paid;
+}
 
 struct PoolSizes {
     size_t characters = 0;
@@ -83,11 +163,9 @@ Played Autoplay(const AutoplaySettings& settings, unsigned long long seed, int m
     if (!boot) {
         return {};
     }
-    AddScreenTapInputs(*boot);
     Played played;
     std::map<std::pair<int, int>, PoolSizes> afterFirst; // by level and mode
     AutoplayRun run(settings);
-    int wins = 0;
     int maxReached = 1; // before the match that ends
     run.onMatchEnd = [&](const MatchRecord& m) {
         SCOPED_TRACE("match " + std::to_string(m.number) + " level " + std::to_string(m.level) +
@@ -115,8 +193,6 @@ Played Autoplay(const AutoplaySettings& settings, unsigned long long seed, int m
         }
 
         GameManager& gm = *GameManager::Instance.get();
-        wins += m.result == LevelResult::Win ? 1 : 0;
-        EXPECT_EQ(gm.Profile()->GetGold(), 100 * wins) << "each win pays 100 gold at the end of the match";
         const auto stored = DataLevel::FromJson(engine::PlayerPrefs::GetString("DataLevel"));
         ASSERT_TRUE(stored) << "the stored level record reads back";
         EXPECT_EQ(stored->Level(), gm.CurrentLevel) << "the level to play next is stored";
@@ -131,10 +207,27 @@ Played Autoplay(const AutoplaySettings& settings, unsigned long long seed, int m
         maxReached = gm.PlayerDataManager()->GetMaxLevelReached();
     };
     const float frameTime = 1.0f / 60.0f;
+    world.Step(frameTime);
+    Shown before = Shown::Now();
+    int unexplained = 0;
     for (int frame = 0; frame < maxFrames && !run.Finished(); ++frame) {
-        world.Step(frameTime);
         run.AfterFrame(engine::Time::deltaTime());
+        world.Step(frameTime);
+        const Shown after = Shown::Now();
+        const int paid = PaidBetween(before, after, played);
+        const int moved = after.gold - before.gold;
+        // In play the level's gold pickups are paid as they are taken.
+        const bool pickups = before.InPlay() || after.InPlay();
+        if (pickups ? moved < paid : moved != paid) {
+            if (++unexplained <= 5) {
+                ADD_FAILURE() << "frame " << frame << ": the gold moved by " << moved << ", the screens paid "
+                              << paid;
+            }
+        }
+        EXPECT_GE(after.keys, 0);
+        before = after;
     }
+    played.taps = run.Tapper().Tapped();
     EXPECT_TRUE(run.Finished()) << run.Stats().Decided() << " matches decided in " << maxFrames << " frames";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << Errors(log);
     played.matches = run.Stats().Matches();
@@ -172,4 +265,29 @@ TEST(Autoplay, GoesFromMatchToMatchByTappingAsAPlayerDoes) {
         EXPECT_EQ(played.matches[i].level,
                   before.result == LevelResult::Win ? before.level + 1 : before.level);
     }
+}
+
+TEST(Autoplay, ThirtyMatchesThroughEveryScreenPayEachRewardOnce) {
+    AutoplaySettings settings;
+    settings.matches = 30;
+    settings.seed = 11;
+    const Played played = Autoplay(settings, 11, 30 * 120 * 60);
+    ASSERT_EQ(played.matches.size(), 30u);
+    const ScreenTapper::Counts& taps = played.taps;
+    std::printf(
+        "taps: plays %d, revives %d, retries %d, triple gold %d, next %d, rewards taken %d, declined %d, "
+        "chests %d, chest videos %d, dialogs %d\n",
+        taps.plays, taps.revives, taps.retries, taps.tripleGold, taps.nextLevels, taps.rewardsTaken,
+        taps.rewardsDeclined, taps.chestsOpened, taps.chestVideos, taps.dialogsClosed);
+    EXPECT_GT(taps.revives, 0);
+    EXPECT_GT(taps.tripleGold, 0);
+    EXPECT_GT(taps.rewardsTaken + taps.rewardsDeclined, 0) << "a reward was earned by wins";
+    EXPECT_EQ(played.tripleGoldPaid, taps.tripleGold) << "each triple gold tapped paid once";
+    EXPECT_EQ(played.rewardsPaid, taps.rewardsTaken) << "each reward taken was paid once, none declined";
+    EXPECT_EQ(played.chestsPaid, taps.chestsOpened) << "each chest tapped opened once";
+    int revived = 0;
+    for (const MatchRecord& m : played.matches) {
+        revived += m.revived ? 1 : 0;
+    }
+    EXPECT_EQ(revived, taps.revives) << "each revive tapped (the stand-in video pays) goes on with the match";
 }
