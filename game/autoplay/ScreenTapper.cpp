@@ -14,6 +14,7 @@
 #include "game/ui/PopupRateGame.h"
 #include "game/ui/UiController.h"
 #include "game/ui/WaitingCanvas.h"
+#include "sdk/ads/TestAdNetwork.h"
 
 namespace {
 
@@ -99,6 +100,15 @@ std::optional<FrameInput> ScreenTapper::Decide() {
     UiController* ui = gm ? gm->UiController() : nullptr;
     if (!ui) {
         return std::nullopt;
+    }
+    // A shown ad covers everything: watch it to the end, then close it.
+    if (sdk::ads::TestAdNetwork* ads = sdk::ads::TestAdNetwork::Find()) {
+        if (ads->showPending()) {
+            return std::nullopt;
+        }
+        if (ads->showing() != sdk::ads::AdFormat::None) {
+            return ads->countdownLeft() > 0.0f ? std::nullopt : Tap(ads->closeButton(), &counts.adsClosed);
+        }
     }
     // The overlays lie above every screen.
     if (Existing<WaitingCanvas>("WaitingCanvas")) {

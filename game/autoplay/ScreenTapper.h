@@ -53,6 +53,7 @@ public:
         int chestVideos = 0;
         int dialogsClosed = 0;
         int ratings = 0;
+        int adsClosed = 0;
     };
     const Counts& Tapped() const { return counts; }
 

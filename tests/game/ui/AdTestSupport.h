@@ -5,7 +5,9 @@
 //   AnswerRewarded(status)   the answer to the next requests
 //   FinishShownVideo()       a video that was shown plays to its end and is closed
 //   RewardedRequests(p)      how many rewarded videos of placement p were asked for
+#include "engine/core/World.h"
 #include "game/services/AdManager.h"
+#include "tests/common/AdsForTests.h"
 
 #include <algorithm>
 #include <string>
@@ -19,12 +21,33 @@ inline AdManager& Ads() {
     return *AdManager::Instance.get();
 }
 
+/// Sets the test ad network so that the next rewarded requests take the
+/// branch `status` names.
 inline void AnswerRewarded(RewardAdStatus status) {
-    Ads().standInStatus = status;
+    using ads_for_tests::Answer;
+    Answer answer = Answer::Video;
+    switch (status) {
+    case RewardAdStatus::NoInternet:
+        answer = Answer::Offline;
+        break;
+    case RewardAdStatus::ShowVideoReward:
+        answer = Answer::Video;
+        break;
+    case RewardAdStatus::ShowInterstitialReward:
+        answer = Answer::InterstitialOnly;
+        break;
+    case RewardAdStatus::NoVideoNoInterstitialReward:
+        answer = Answer::Nothing;
+        break;
+    }
+    ads_for_tests::SetAnswer(engine::World::Current(), answer);
 }
 
-/// The stand-in pays a granted video at once: nothing is left to finish.
-inline void FinishShownVideo() {}
+/// A video on screen plays to its end and is closed by its close button, as
+/// a player who watches it does; nothing happens when no ad is on screen.
+inline void FinishShownVideo() {
+    ads_for_tests::FinishShownVideo(engine::World::Current(), true);
+}
 
 inline int RewardedRequests(const std::string& placement) {
     const std::string call = "ShowAdsReward " + placement + " log";

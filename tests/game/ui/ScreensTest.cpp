@@ -431,10 +431,13 @@ TEST(ChestKey, DoneKeepsTheKeysAfterTheSecondVideo) {
         }
     };
     openAll();
+    adtest::AnswerRewarded(RewardAdStatus::ShowVideoReward);
     Tap(game, chests.btnVideo.get());
+    adtest::FinishShownVideo();
     openAll();
     EXPECT_FALSE(Active(chests.btnDone));
     Tap(game, chests.btnVideo.get());
+    adtest::FinishShownVideo();
     EXPECT_FALSE(Active(chests.btnVideo)) << "two videos a visit";
     Tap(game, chests.listChest[static_cast<size_t>(opened)]->btnChest.get());
     EXPECT_TRUE(Active(chests.btnDone)) << "after the second video, done replaces the video";
