@@ -92,7 +92,7 @@ std::string CommandLine::Usage() {
            "  --ads-no-fill        neither rewarded videos nor interstitials fill\n"
            "  --ads-no-video       no rewarded videos fill; interstitials do\n"
            "  --ads-auto-close     a shown ad's close button is pressed when its countdown ends (the\n"
-           "                       default with --autoplay or --replay)\n"
+           "                       bot taps it itself, as a player does)\n"
            "  --no-ads-auto-close  shown ads stay until their close button is tapped\n"
            "\n"
            "Exit codes: 0 done, 1 an error was logged, 2 bad command line, 3 no display,\n"

@@ -33,7 +33,7 @@ struct CommandLine {
     bool adsOffline = false;          // the device has no internet
     bool adsNoFill = false;           // no video and no interstitial fills
     bool adsNoVideo = false;          // interstitials only
-    std::optional<bool> adsAutoClose; // unset: on for the bot's runs and replays
+    std::optional<bool> adsAutoClose; // unset: the settings file's choice (off by default)
 
     /// Parses argv; on a bad flag returns nothing and sets *error.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);

@@ -95,9 +95,8 @@ int RunGame(const CommandLine& cl, const Replay* replay) {
     boot.trace = cl.trace;
     boot.tapPlayAt = cl.tapPlayAt;
     // The bot does not tap ads yet: in its runs a shown ad closes itself when its countdown ends.
-    boot.ads = AdSettingsForRun(
-        cl.adsSettings, {cl.adsOffline, cl.adsNoFill, cl.adsNoVideo, cl.adsAutoClose.value_or(unattended)},
-        cl.headless);
+    boot.ads = AdSettingsForRun(cl.adsSettings, {cl.adsOffline, cl.adsNoFill, cl.adsNoVideo, cl.adsAutoClose},
+                                cl.headless);
     RegisterGameScenes(world, boot);
     engine::Scene* bootScene = world.LoadScene(0);
     if (bootScene && !cl.openScreen.empty()) {

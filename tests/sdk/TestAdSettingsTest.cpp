@@ -100,7 +100,7 @@ TEST(TestAdSettings, TheCommandLineOverridesTheFileAndARunGetsItsClock) {
         {{"--ads-settings", file, "--ads-no-video"}, false, false, true, false, false},
         {{"--ads-no-fill"}, false, false, false, false, false},
         {{"--ads-offline", "--ads-auto-close"}, false, true, true, true, true},
-        {{"--headless", "--autoplay"}, true, true, true, false, true},
+        {{"--headless", "--autoplay"}, true, true, true, false, false},
         {{"--headless", "--autoplay", "--no-ads-auto-close"}, true, true, true, false, false},
     };
     for (const Case& c : cases) {
@@ -109,9 +109,7 @@ TEST(TestAdSettings, TheCommandLineOverridesTheFileAndARunGetsItsClock) {
         const std::optional<CommandLine> cl = CommandLine::Parse(c.args, &error);
         ASSERT_TRUE(cl) << error;
         const TestAdSettings s = AdSettingsForRun(
-            cl->adsSettings,
-            {cl->adsOffline, cl->adsNoFill, cl->adsNoVideo, cl->adsAutoClose.value_or(cl->autoplay)},
-            cl->headless);
+            cl->adsSettings, {cl->adsOffline, cl->adsNoFill, cl->adsNoVideo, cl->adsAutoClose}, cl->headless);
         EXPECT_EQ(s.rewarded.fill, c.rewarded);
         EXPECT_EQ(s.interstitial.fill, c.interstitial);
         EXPECT_EQ(s.internet == sdk::net::InternetMode::Offline, c.offline);
