@@ -112,10 +112,12 @@ void World::RunSystems(FramePhase phase) {
 }
 
 template <typename Fn>
-void World::ForEachActive(Fn&& fn) {
-    const size_t count = components.size();
+void World::ForEachActive(int phase, Fn&& fn) {
+    // Read by index: a hook may add components (they wait for the next phase).
+    std::vector<Component*>& list = phaseLists[phase].entries;
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
+        Component* c = list[i];
         if (Lifecycle::ReadyToRun(c)) {
             fn(c);
         }
@@ -123,7 +125,7 @@ void World::ForEachActive(Fn&& fn) {
 }
 
 void World::RunFixedUpdates() {
-    ForEachActive([](Component* c) { c->FixedUpdate(); });
+    ForEachActive(0, [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::Step(float unscaledDeltaTime) {
@@ -157,7 +159,7 @@ void World::Step(float unscaledDeltaTime) {
         }
     }
 
-    ForEachActive([](Component* c) { c->Update(); });
+    ForEachActive(1, [](Component* c) { c->Update(); });
 
     timing->coroutines.Tick();
     timing->delayedCalls.Tick();
@@ -166,7 +168,7 @@ void World::Step(float unscaledDeltaTime) {
 
     RunSystems(FramePhase::Navigation);
 
-    ForEachActive([](Component* c) { c->LateUpdate(); });
+    ForEachActive(2, [](Component* c) { c->LateUpdate(); });
 
     RunSystems(FramePhase::Render);
     FlushDestroyQueue();
@@ -179,6 +181,10 @@ void World::Register(Component* c) {
     c->creationOrder = nextCreationOrder++;
     c->worldIndex = components.size();
     components.push_back(c);
+    for (int p = 0; p < 3; ++p) {
+        c->phaseIndex[p] = phaseLists[p].entries.size();
+        phaseLists[p].entries.push_back(c);
+    }
 }
 
 void World::Unregister(Component* c) {
@@ -186,21 +192,47 @@ void World::Unregister(Component* c) {
         components[c->worldIndex] = nullptr;
         ++holes;
     }
+    for (int p = 0; p < 3; ++p) {
+        DropFromPhase(c, p);
+    }
+}
+
+void World::DropFromPhase(Component* c, int phase) {
+    PhaseList& list = phaseLists[phase];
+    const size_t at = c->phaseIndex[phase];
+    if (at < list.entries.size() && list.entries[at] == c) {
+        list.entries[at] = nullptr;
+        ++list.holes;
+    }
 }
 
 void World::Compact() {
-    if (holes == 0) {
-        return;
-    }
-    size_t w = 0;
-    for (Component* c : components) {
-        if (c) {
-            c->worldIndex = w;
-            components[w++] = c;
+    if (holes != 0) {
+        size_t w = 0;
+        for (Component* c : components) {
+            if (c) {
+                c->worldIndex = w;
+                components[w++] = c;
+            }
         }
+        components.resize(w);
+        holes = 0;
     }
-    components.resize(w);
-    holes = 0;
+    for (int p = 0; p < 3; ++p) {
+        PhaseList& list = phaseLists[p];
+        if (list.holes == 0) {
+            continue;
+        }
+        size_t w = 0;
+        for (Component* c : list.entries) {
+            if (c) {
+                c->phaseIndex[p] = w;
+                list.entries[w++] = c;
+            }
+        }
+        list.entries.resize(w);
+        list.holes = 0;
+    }
 }
 
 // Destruction -----------------------------------------------------------------

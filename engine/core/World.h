@@ -16,6 +16,10 @@
 //   7. the Render systems, then end-of-frame destruction.
 // Within a phase, components run in creation order; those created during a
 // phase first run in the next one. Systems run in the order of SystemSlot.
+// Each of the three component phases walks its own list, which starts as
+// every component; the base hook of a class that does not override it takes
+// the component off that list the first time it is called (after Start,
+// which any phase may run), so a frame visits only components with work.
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -202,6 +206,8 @@ public:
     bool IsBuilding(const Scene* scene) const { return scene && scene == buildingScene; }
     void Register(Component* c);
     void Unregister(Component* c);
+    /// Takes a component off one phase's list (its class has no hook there).
+    void DropFromPhase(Component* c, int phase);
     void QueueDestroy(Object* object);
     void DestroyNow(Object* object);
 
@@ -248,7 +254,7 @@ private:
     void Compact();
     void RunFixedUpdates();
     template <typename Fn>
-    void ForEachActive(Fn&& fn);
+    void ForEachActive(int phase, Fn&& fn);
 
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* activeScene = nullptr;
@@ -260,6 +266,13 @@ private:
     std::unordered_map<std::string, TemplateFactory> templates;
     std::vector<Component*> components;
     size_t holes = 0;
+    // Per phase (fixed, update, late): the components that may have a hook
+    // there, in creation order; dropped ones leave holes until Compact.
+    struct PhaseList {
+        std::vector<Component*> entries;
+        size_t holes = 0;
+    };
+    PhaseList phaseLists[3];
     uint64_t nextCreationOrder = 1;
     std::vector<InstanceId> destroyQueue;
     std::vector<InstanceId> destroyBatch;
