@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <unordered_set>
 
@@ -40,7 +41,11 @@ World::~World() {
     keepSceneOwned.reset();
     // Services go last, newest first: objects may talk to them while they go.
     for (auto it = serviceOrder.rbegin(); it != serviceOrder.rend(); ++it) {
-        services.erase(*it);
+        auto found = services.find(*it);
+        if (found != services.end()) {
+            serviceBySlot[found->second->slot] = nullptr; // a service going is no longer found
+            services.erase(found);
+        }
     }
     systems.clear();
     systemsAdded.clear();
@@ -50,6 +55,18 @@ World::~World() {
     timing.reset();
     liveSerial = 0;
     current = nullptr;
+}
+
+size_t World::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::NoteServiceSlot(size_t slot, ServiceBase* service) {
+    if (serviceBySlot.size() <= slot) {
+        serviceBySlot.resize(slot + 1, nullptr);
+    }
+    serviceBySlot[slot] = service;
 }
 
 World& World::Current() {

@@ -152,10 +152,17 @@ public:
     /// world after every object is gone.
     template <typename T>
     T& Service() {
+        // The slot list answers first: no hashing of the type on the hot path.
+        const size_t slot = ServiceSlot<T>();
+        if (slot < serviceBySlot.size() && serviceBySlot[slot]) {
+            return static_cast<ServiceHolder<T>*>(serviceBySlot[slot])->value;
+        }
         auto it = services.find(std::type_index(typeid(T)));
         if (it == services.end()) {
             auto holder = std::make_unique<ServiceHolder<T>>();
             T& ref = holder->value;
+            holder->slot = slot;
+            NoteServiceSlot(slot, holder.get());
             serviceOrder.push_back(std::type_index(typeid(T)));
             services.emplace(std::type_index(typeid(T)), std::move(holder));
             return ref;
@@ -164,6 +171,10 @@ public:
     }
     template <typename T>
     T* FindService() const {
+        const size_t slot = ServiceSlot<T>();
+        if (slot < serviceBySlot.size() && serviceBySlot[slot]) {
+            return &static_cast<ServiceHolder<T>*>(serviceBySlot[slot])->value;
+        }
         auto it = services.find(std::type_index(typeid(T)));
         return it == services.end() ? nullptr : &static_cast<ServiceHolder<T>*>(it->second.get())->value;
     }
@@ -227,7 +238,18 @@ private:
     };
     struct ServiceBase {
         virtual ~ServiceBase() = default;
+        size_t slot = 0;
     };
+    /// A number per service type, the same in every world of the run.
+    static size_t NextServiceSlot();
+    template <typename T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
+    void NoteServiceSlot(size_t slot, ServiceBase* service);
+    // Each service by its type's slot (null when not made, or gone).
+    std::vector<ServiceBase*> serviceBySlot;
     template <typename T>
     struct ServiceHolder final : ServiceBase {
         T value;
