@@ -15,6 +15,12 @@ Component::~Component() {
     }
 }
 
+void Component::NoPhaseHook(int phase) {
+    if (World::Exists()) {
+        World::Current().DropFromPhase(this, phase);
+    }
+}
+
 Transform* Component::transform() const {
     return owner ? owner->transform() : nullptr;
 }

@@ -53,9 +53,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override one of these is taken off that
+    // phase's list the first time the frame calls it (see World).
+    virtual void FixedUpdate() { NoPhaseHook(0); }
+    virtual void Update() { NoPhaseHook(1); }
+    virtual void LateUpdate() { NoPhaseHook(2); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -64,9 +66,13 @@ private:
     friend class World;
     friend class Lifecycle;
 
+    /// The class has no hook of its own for this phase (0 fixed, 1 update, 2 late).
+    void NoPhaseHook(int phase);
+
     GameObject* owner = nullptr;
     uint64_t creationOrder = 0;
     size_t worldIndex = 0;
+    size_t phaseIndex[3] = {0, 0, 0}; // place in each of the world's phase lists
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;

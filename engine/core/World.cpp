@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <unordered_set>
 
@@ -40,7 +41,11 @@ World::~World() {
     keepSceneOwned.reset();
     // Services go last, newest first: objects may talk to them while they go.
     for (auto it = serviceOrder.rbegin(); it != serviceOrder.rend(); ++it) {
-        services.erase(*it);
+        auto found = services.find(*it);
+        if (found != services.end()) {
+            serviceBySlot[found->second->slot] = nullptr; // a service going is no longer found
+            services.erase(found);
+        }
     }
     systems.clear();
     systemsAdded.clear();
@@ -50,6 +55,18 @@ World::~World() {
     timing.reset();
     liveSerial = 0;
     current = nullptr;
+}
+
+size_t World::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::NoteServiceSlot(size_t slot, ServiceBase* service) {
+    if (serviceBySlot.size() <= slot) {
+        serviceBySlot.resize(slot + 1, nullptr);
+    }
+    serviceBySlot[slot] = service;
 }
 
 World& World::Current() {
@@ -112,10 +129,12 @@ void World::RunSystems(FramePhase phase) {
 }
 
 template <typename Fn>
-void World::ForEachActive(Fn&& fn) {
-    const size_t count = components.size();
+void World::ForEachActive(int phase, Fn&& fn) {
+    // Read by index: a hook may add components (they wait for the next phase).
+    std::vector<Component*>& list = phaseLists[phase].entries;
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
+        Component* c = list[i];
         if (Lifecycle::ReadyToRun(c)) {
             fn(c);
         }
@@ -123,7 +142,7 @@ void World::ForEachActive(Fn&& fn) {
 }
 
 void World::RunFixedUpdates() {
-    ForEachActive([](Component* c) { c->FixedUpdate(); });
+    ForEachActive(0, [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::Step(float unscaledDeltaTime) {
@@ -157,7 +176,7 @@ void World::Step(float unscaledDeltaTime) {
         }
     }
 
-    ForEachActive([](Component* c) { c->Update(); });
+    ForEachActive(1, [](Component* c) { c->Update(); });
 
     timing->coroutines.Tick();
     timing->delayedCalls.Tick();
@@ -166,7 +185,7 @@ void World::Step(float unscaledDeltaTime) {
 
     RunSystems(FramePhase::Navigation);
 
-    ForEachActive([](Component* c) { c->LateUpdate(); });
+    ForEachActive(2, [](Component* c) { c->LateUpdate(); });
 
     RunSystems(FramePhase::Render);
     FlushDestroyQueue();
@@ -179,6 +198,10 @@ void World::Register(Component* c) {
     c->creationOrder = nextCreationOrder++;
     c->worldIndex = components.size();
     components.push_back(c);
+    for (int p = 0; p < 3; ++p) {
+        c->phaseIndex[p] = phaseLists[p].entries.size();
+        phaseLists[p].entries.push_back(c);
+    }
 }
 
 void World::Unregister(Component* c) {
@@ -186,21 +209,47 @@ void World::Unregister(Component* c) {
         components[c->worldIndex] = nullptr;
         ++holes;
     }
+    for (int p = 0; p < 3; ++p) {
+        DropFromPhase(c, p);
+    }
+}
+
+void World::DropFromPhase(Component* c, int phase) {
+    PhaseList& list = phaseLists[phase];
+    const size_t at = c->phaseIndex[phase];
+    if (at < list.entries.size() && list.entries[at] == c) {
+        list.entries[at] = nullptr;
+        ++list.holes;
+    }
 }
 
 void World::Compact() {
-    if (holes == 0) {
-        return;
-    }
-    size_t w = 0;
-    for (Component* c : components) {
-        if (c) {
-            c->worldIndex = w;
-            components[w++] = c;
+    if (holes != 0) {
+        size_t w = 0;
+        for (Component* c : components) {
+            if (c) {
+                c->worldIndex = w;
+                components[w++] = c;
+            }
         }
+        components.resize(w);
+        holes = 0;
     }
-    components.resize(w);
-    holes = 0;
+    for (int p = 0; p < 3; ++p) {
+        PhaseList& list = phaseLists[p];
+        if (list.holes == 0) {
+            continue;
+        }
+        size_t w = 0;
+        for (Component* c : list.entries) {
+            if (c) {
+                c->phaseIndex[p] = w;
+                list.entries[w++] = c;
+            }
+        }
+        list.entries.resize(w);
+        list.holes = 0;
+    }
 }
 
 // Destruction -----------------------------------------------------------------

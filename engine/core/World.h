@@ -16,6 +16,10 @@
 //   7. the Render systems, then end-of-frame destruction.
 // Within a phase, components run in creation order; those created during a
 // phase first run in the next one. Systems run in the order of SystemSlot.
+// Each of the three component phases walks its own list, which starts as
+// every component; the base hook of a class that does not override it takes
+// the component off that list the first time it is called (after Start,
+// which any phase may run), so a frame visits only components with work.
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -148,10 +152,17 @@ public:
     /// world after every object is gone.
     template <typename T>
     T& Service() {
+        // The slot list answers first: no hashing of the type on the hot path.
+        const size_t slot = ServiceSlot<T>();
+        if (slot < serviceBySlot.size() && serviceBySlot[slot]) {
+            return static_cast<ServiceHolder<T>*>(serviceBySlot[slot])->value;
+        }
         auto it = services.find(std::type_index(typeid(T)));
         if (it == services.end()) {
             auto holder = std::make_unique<ServiceHolder<T>>();
             T& ref = holder->value;
+            holder->slot = slot;
+            NoteServiceSlot(slot, holder.get());
             serviceOrder.push_back(std::type_index(typeid(T)));
             services.emplace(std::type_index(typeid(T)), std::move(holder));
             return ref;
@@ -160,6 +171,10 @@ public:
     }
     template <typename T>
     T* FindService() const {
+        const size_t slot = ServiceSlot<T>();
+        if (slot < serviceBySlot.size() && serviceBySlot[slot]) {
+            return &static_cast<ServiceHolder<T>*>(serviceBySlot[slot])->value;
+        }
         auto it = services.find(std::type_index(typeid(T)));
         return it == services.end() ? nullptr : &static_cast<ServiceHolder<T>*>(it->second.get())->value;
     }
@@ -202,6 +217,8 @@ public:
     bool IsBuilding(const Scene* scene) const { return scene && scene == buildingScene; }
     void Register(Component* c);
     void Unregister(Component* c);
+    /// Takes a component off one phase's list (its class has no hook there).
+    void DropFromPhase(Component* c, int phase);
     void QueueDestroy(Object* object);
     void DestroyNow(Object* object);
 
@@ -221,7 +238,18 @@ private:
     };
     struct ServiceBase {
         virtual ~ServiceBase() = default;
+        size_t slot = 0;
     };
+    /// A number per service type, the same in every world of the run.
+    static size_t NextServiceSlot();
+    template <typename T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
+    void NoteServiceSlot(size_t slot, ServiceBase* service);
+    // Each service by its type's slot (null when not made, or gone).
+    std::vector<ServiceBase*> serviceBySlot;
     template <typename T>
     struct ServiceHolder final : ServiceBase {
         T value;
@@ -248,7 +276,7 @@ private:
     void Compact();
     void RunFixedUpdates();
     template <typename Fn>
-    void ForEachActive(Fn&& fn);
+    void ForEachActive(int phase, Fn&& fn);
 
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* activeScene = nullptr;
@@ -260,6 +288,13 @@ private:
     std::unordered_map<std::string, TemplateFactory> templates;
     std::vector<Component*> components;
     size_t holes = 0;
+    // Per phase (fixed, update, late): the components that may have a hook
+    // there, in creation order; dropped ones leave holes until Compact.
+    struct PhaseList {
+        std::vector<Component*> entries;
+        size_t holes = 0;
+    };
+    PhaseList phaseLists[3];
     uint64_t nextCreationOrder = 1;
     std::vector<InstanceId> destroyQueue;
     std::vector<InstanceId> destroyBatch;

@@ -14,8 +14,43 @@ void DelayedCalls::Invoke(OwnerId owner, std::string name, float delay, std::fun
 void DelayedCalls::InvokeRepeating(OwnerId owner, std::string name, float delay, float rate,
                                    std::function<void()> fn) {
     const double at = TimeContext::Current().clock.time + std::max(0.0f, delay);
-    calls.push_back(
-        std::make_unique<Call>(Call{owner, std::move(name), at, rate, std::move(fn), nextOrder++, false}));
+    std::unique_ptr<Call> box;
+    if (spare.empty()) {
+        box = std::make_unique<Call>();
+    } else {
+        box = std::move(spare.back());
+        spare.pop_back();
+    }
+    box->owner = owner;
+    box->name = std::move(name);
+    box->due = at;
+    box->rate = rate;
+    box->fn = std::move(fn);
+    box->order = nextOrder++;
+    box->cancelled = false;
+    calls.push_back(std::move(box));
+}
+
+void DelayedCalls::Reserve(size_t count) {
+    calls.reserve(count);
+    due.reserve(count);
+    spare.reserve(count);
+    for (size_t live = calls.size() + spare.size(); live < count; ++live) {
+        spare.push_back(std::make_unique<Call>());
+    }
+}
+
+void DelayedCalls::Sweep() {
+    size_t kept = 0;
+    for (auto& c : calls) {
+        if (c->cancelled) {
+            c->fn = nullptr; // what it holds goes now, as the call does
+            spare.push_back(std::move(c));
+        } else {
+            calls[kept++] = std::move(c);
+        }
+    }
+    calls.resize(kept);
 }
 
 void DelayedCalls::Cancel(OwnerId owner, const std::string& name) {
@@ -78,7 +113,7 @@ void DelayedCalls::Tick() {
     --ticking;
     due.clear();
     if (ticking == 0) {
-        std::erase_if(calls, [](const auto& c) { return c->cancelled; });
+        Sweep();
     }
 }
 
@@ -88,7 +123,7 @@ void DelayedCalls::Clear() {
         c->cancelled = true;
     }
     if (ticking == 0) {
-        calls.clear();
+        Sweep();
     }
 }
 

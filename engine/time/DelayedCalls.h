@@ -23,6 +23,9 @@ public:
     void Tick();
     void Clear();
     size_t Count() const;
+    /// Makes room for `count` calls pending at once, so scheduling that many
+    /// allocates nothing (a level start sizes it for its play).
+    void Reserve(size_t count);
 
 private:
     struct Call {
@@ -36,6 +39,10 @@ private:
     };
     // Boxed so a call stays put while it schedules others.
     std::vector<std::unique_ptr<Call>> calls;
+    // Boxes of calls that ended, reused by the next ones scheduled.
+    std::vector<std::unique_ptr<Call>> spare;
+    /// Ends the calls marked cancelled; their boxes go to `spare`.
+    void Sweep();
     std::vector<Call*> due; // kept between frames so a tick allocates nothing
     uint64_t nextOrder = 1;
     int ticking = 0;

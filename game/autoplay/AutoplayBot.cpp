@@ -128,6 +128,25 @@ float AutoplayBot::HideScore(Vector3 candidate, std::span<const SeekerView> seek
     return score - 0.2f * Flat(candidate, player);
 }
 
+float AutoplayBot::HideScoreBound(Vector3 candidate, std::span<const SeekerView> seekers, Vector3 player) {
+    // HideScore's own sums in its own order, with no seeker in sight: each
+    // step is a float operation that keeps order, so no score exceeds it.
+    float score = 0.0f;
+    float nearest = 25.0f;
+    for (const SeekerView& s : seekers) {
+        const float d = Flat(candidate, s.position);
+        nearest = std::min(nearest, d);
+        if (d < s.hearingRadius + 1.5f) {
+            score -= 60.0f;
+        }
+    }
+    score += nearest;
+    if (!seekers.empty()) {
+        score += 8.0f;
+    }
+    return score - 0.2f * Flat(candidate, player);
+}
+
 Vector3 AutoplayBot::ChooseHidingPlace(std::span<const Vector3> candidates,
                                        std::span<const SeekerView> seekers, Vector3 player) {
     Vector3 best = player;
@@ -353,6 +372,12 @@ Vector3 AutoplayBot::ChooseSafeHidingPlace(Vector3 at, float* score) {
     std::array<std::pair<float, Vector3>, kShortList> shortList;
     int listed = 0;
     for (const Vector3& c : candidates) {
+        // Sight only takes off, and being seen by none is what the bound
+        // assumes: a place whose bound cannot enter the full list is passed
+        // over without casting its rays.
+        if (listed == kShortList && HideScoreBound(c, seekers, at) <= shortList[listed - 1].first) {
+            continue;
+        }
         const float s = HideScore(c, seekers, at);
         if (listed < kShortList || s > shortList[listed - 1].first) {
             int i = listed < kShortList ? listed++ : kShortList - 1;

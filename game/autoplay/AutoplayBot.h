@@ -57,6 +57,9 @@ public:
     /// cones, hidden by walls, not too far to run to.
     static float HideScore(engine::Vector3 candidate, std::span<const SeekerView> seekers,
                            engine::Vector3 player);
+    /// The most HideScore can give `candidate`: its score if no seeker had it in sight.
+    static float HideScoreBound(engine::Vector3 candidate, std::span<const SeekerView> seekers,
+                                engine::Vector3 player);
     /// The best of `candidates` by HideScore; the player's own place when there are none.
     static engine::Vector3 ChooseHidingPlace(std::span<const engine::Vector3> candidates,
                                              std::span<const SeekerView> seekers, engine::Vector3 player);

@@ -63,11 +63,21 @@ void FieldOfView::DrawFieldOfView() {
     engine::Physics::RaycastFan(holder->position(), std::span<const Vector3>(directions.data(), n + 1),
                                 std::span<engine::RaycastHit>(hits.data(), n + 1), d);
     vertexBuffer[0] = Vector3::zero();
+    // Every ray starts at the holder and runs along its own local direction, so
+    // a hit's local point is that direction times the hit's distance (undoing
+    // the holder's scale): no walk up the hierarchy per hit.
+    const Vector3 scale = holder->lossyScale();
+    auto unscale = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    const bool unitScale = scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f;
     Character* caughtPlayer = nullptr;
     int catchRay = -1;
     for (int k = 0; k <= n; ++k) {
         if (hits[k].collider) {
-            vertexBuffer[k + 1] = holder->InverseTransformPoint(hits[k].point);
+            const float angle = 90.0f + a / 2.0f - static_cast<float>(k) * rayStep;
+            const Vector3 local = VectorUlti::GetVectorFromAngle(angle) * hits[k].distance;
+            vertexBuffer[k + 1] = unitScale ? local
+                                            : Vector3{unscale(local.x, scale.x), unscale(local.y, scale.y),
+                                                      unscale(local.z, scale.z)};
             currentRay = k;
             lastKilled = nullptr;
             TryKillObject(hits[k]);

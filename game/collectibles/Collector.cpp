@@ -4,6 +4,8 @@
 #include "game/collectibles/Collectible.h"
 #include "game/collectibles/CollectorOwner.h"
 
+#include <algorithm>
+
 bool Collector::IsPlayer() const {
     return owner && owner->IsPlayer();
 }
@@ -102,5 +104,34 @@ void Collector::Reset() {
 void Collector::Recycle(std::unique_ptr<CollectibleResourceProcessor> p) {
     if (p && CollectibleResourceProcessorFactory::IsReusable(p->Resource())) {
         spareProcessors.push_back(std::move(p));
+    }
+}
+
+void Collector::Prepare(std::span<const CollectibleResource> resources) {
+    // Room kept per stack: its limit, at most this many (more of one kind at once is rare).
+    constexpr size_t kStackRoom = 4;
+    collectibles.reserve(collectibles.size() + resources.size());
+    size_t plain = 0;
+    for (const CollectibleResource& r : resources) {
+        const size_t room =
+            r.maxStack >= 0 ? std::min(static_cast<size_t>(r.maxStack), kStackRoom) : kStackRoom;
+        ProcessorStack& s = collectibles[r];
+        s.reserve(std::max(room, s.size()));
+        if (CollectibleResourceProcessorFactory::IsReusable(r)) {
+            plain += room;
+        }
+    }
+    size_t live = spareProcessors.size();
+    for (const auto& [resource, stack] : collectibles) {
+        live += CollectibleResourceProcessorFactory::IsReusable(resource) ? stack.size() : 0;
+    }
+    spareProcessors.reserve(std::max(plain, live));
+    for (const CollectibleResource& r : resources) {
+        if (!CollectibleResourceProcessorFactory::IsReusable(r)) {
+            continue;
+        }
+        for (; live < plain; ++live) {
+            spareProcessors.push_back(CollectibleResourceProcessorFactory::GetProcessor(r, *this));
+        }
     }
 }

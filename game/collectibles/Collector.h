@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     ProcessorStack& GetProcessorStack(const CollectibleResource& resource);
     /// Drops every stack (invisibility already shown restores itself on its own timer).
     void Reset();
+    /// Makes room, before play, for taking these resources: a stack for each
+    /// and spare instances for the plain ones, so the first pickup of a kind
+    /// allocates nothing. Changes no total.
+    void Prepare(std::span<const CollectibleResource> resources);
 
 private:
     static Collectible* FindNearest(engine::Vector3 position);

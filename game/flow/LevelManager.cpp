@@ -3,16 +3,20 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
+#include "engine/time/DelayedCalls.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "engine/time/TimeContext.h"
 #include "game/collectibles/Collector.h"
 #include "game/collectibles/NearestCollectible.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/flow/CharactersContainer.h"
 #include "game/flow/CollectibleContainer.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SimplePool.h"
 #include "game/ui/UiController.h"
 
+#include <algorithm>
 #include <limits>
 
 Role ToCharacterRole(GameMode gameMode) {
@@ -59,6 +63,9 @@ void LevelManager::AddCharacter(Character* character) {
     if (character->IsPlayer()) {
         player = character;
     }
+    if (started) {
+        character->collector.Prepare(pickupResources); // joining a level in play
+    }
 }
 
 void LevelManager::StartLevel() {
@@ -72,6 +79,7 @@ void LevelManager::StartLevel() {
     if (gm) {
         SpawnCharacters();
         SpawnCollectibles();
+        PrepareForPlay();
     }
     Collector::SetNearestCollectibleFinder(
         this, [this](engine::Vector3 position) { return FindNearestCollectible(position); });
@@ -217,6 +225,40 @@ void LevelManager::SpawnCollectibles() {
             c->GetCollected(nullptr); // a replayed level does not offer its key again
         }
     }
+}
+
+void LevelManager::PrepareForPlay() {
+    // Every resource the level's pickups give, and the effects taking them shows.
+    std::vector<CollectibleResource>& resources = pickupResources;
+    resources.clear();
+    std::vector<std::string> effects;
+    for (const engine::Ref<Collectible>& ref : collectibles) {
+        const Collectible* c = ref.get();
+        if (!c) {
+            continue;
+        }
+        for (const CollectibleResource& r : c->Parameter().Resources()) {
+            if (std::find(resources.begin(), resources.end(), r) == resources.end()) {
+                resources.push_back(r);
+            }
+        }
+        if (!c->collectFX.empty() &&
+            std::find(effects.begin(), effects.end(), c->collectFX) == effects.end()) {
+            effects.push_back(c->collectFX);
+        }
+    }
+    for (const engine::Ref<Character>& ref : characters) {
+        if (Character* c = ref.get()) {
+            c->collector.Prepare(resources);
+        }
+    }
+    // Effects of pickups taken close together overlap: a copy for each of a few at once.
+    constexpr int kEffectsAtOnce = 4;
+    for (const std::string& effect : effects) {
+        SimplePool::Prewarm(effect, kEffectsAtOnce);
+    }
+    engine::DelayedCalls& calls = engine::TimeContext::Current().delayedCalls;
+    calls.Reserve(calls.Count() + 2 * collectibles.size() + characters.size() + 16);
 }
 
 void LevelManager::UpdateTimeRemainToPlay() {

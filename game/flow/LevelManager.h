@@ -118,6 +118,9 @@ protected:
 private:
     void SpawnCharacters();
     void SpawnCollectibles();
+    /// Sizes, before play, what the match's first pickups, effects and
+    /// delayed calls would otherwise allocate in play.
+    void PrepareForPlay();
     /// Names the placed cast "Player", "Seeker N" and "Hider N" (computer characters numbered by role in the
     /// level's order).
     void NameCharacters();
@@ -128,6 +131,8 @@ private:
     engine::Ref<Character> player;
     std::vector<engine::Ref<Character>> characters, hiders, seekers;
     std::vector<engine::Ref<Collectible>> collectibles;
+    /// Every resource this level's pickups give (PrepareForPlay).
+    std::vector<CollectibleResource> pickupResources;
     float timeToPlay = 0.0f;
     float timeRemainToPlay = 0.0f;
     int hiderFoundCount = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -97,6 +98,25 @@ void SimplePool::Init(const std::string& templatePath, int qty) {
     auto pool = std::make_shared<Pool>(templatePath, qty);
     pool->self = pool;
     state.pools.emplace(templatePath, std::move(pool));
+}
+
+void SimplePool::Prewarm(const std::string& templatePath, int count) {
+    Init(templatePath, count);
+    Pool* pool = FindPool(templatePath);
+    if (!pool) {
+        return;
+    }
+    // The queue keeps handed-out slots at its front until they are half of it,
+    // so it holds fewer than twice its copies.
+    pool->inactive.reserve(2 * static_cast<size_t>(std::max(count, pool->StackCount())));
+    for (int idle = pool->StackCount(); idle < count; ++idle) {
+        engine::GameObject* copy = engine::World::Current().Instantiate(pool->prefab);
+        if (!copy) {
+            return;
+        }
+        copy->AddComponent<PoolMember>()->myPool = pool->self;
+        pool->Despawn(copy);
+    }
 }
 
 engine::GameObject* SimplePool::Spawn(const std::string& templatePath, engine::Vector3 pos,

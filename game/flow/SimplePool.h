@@ -56,6 +56,9 @@ public:
 
     /// Makes a pool of `qty` for a registered template not yet pooled.
     static void Init(const std::string& templatePath, int qty);
+    /// Makes copies until the template's pool holds `count` idle ones, so as
+    /// many spawns at once allocate nothing (a level start sizes its pools).
+    static void Prewarm(const std::string& templatePath, int count);
     /// A copy of the template from its pool (made on first use); nullptr and
     /// an error line when no template is registered under the path.
     static engine::GameObject* Spawn(const std::string& templatePath, engine::Vector3 pos,

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -61,6 +62,37 @@ TEST(AutoplayBot, ChoosesTheHidingPlaceASeekerCannotSeeOrHear) {
             EXPECT_EQ(chosen, c.better);
         }
     }
+}
+
+TEST(AutoplayBot, TheScoreWithoutSightBoundsEveryHidingScoreAndIsItWhereNoSeekerSees) {
+    engine::World world;
+    WallAcrossTheCone();
+    SeekerView second = SeekerAtOrigin();
+    second.position = {6, 0, 6};
+    second.eye = {6, 1, 6};
+    second.forward = {-1, 0, 0};
+    const std::vector<SeekerView> seekers = {SeekerAtOrigin(), second};
+    const engine::Vector3 player{-3, 0, 2};
+    int seen = 0, unseen = 0;
+    for (float x = -12.0f; x <= 12.0f; x += 1.5f) {
+        for (float z = -12.0f; z <= 12.0f; z += 1.5f) {
+            const engine::Vector3 c{x, 0, z};
+            const float score = AutoplayBot::HideScore(c, seekers, player);
+            const float bound = AutoplayBot::HideScoreBound(c, seekers, player);
+            EXPECT_LE(score, bound) << x << ", " << z;
+            const bool anySight = std::any_of(seekers.begin(), seekers.end(), [&](const SeekerView& s) {
+                return engine::Vector3::Distance({c.x, 0, c.z}, {s.position.x, 0, s.position.z}) <
+                           s.viewDistance + 4.0f &&
+                       s.InLineOfSight(c);
+            });
+            if (!anySight) {
+                EXPECT_EQ(score, bound) << x << ", " << z;
+            }
+            ++(anySight ? seen : unseen);
+        }
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_GT(unseen, 0);
 }
 
 TEST(AutoplayBot, ASeekerSeesOnlyInsideItsConeAndNotThroughWalls) {

@@ -4,6 +4,7 @@
 #include "engine/time/Coroutine.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using engine::GameObject;
@@ -111,4 +112,80 @@ TEST(FrameLoop, ASystemThatRemovesItselfLeavesTheNextToRunThisFrame) {
     world.Step(0.01f);
     world.Step(0.01f);
     EXPECT_EQ(ran, (std::vector<std::string>{"once", "every", "every"}));
+}
+
+namespace {
+// Components with only some of the phase hooks, writing what they receive.
+struct Partial : engine::Component {
+    std::vector<std::string>* journal = nullptr;
+    std::string tag;
+    void Note(const char* hook) { journal->push_back(tag + "." + hook); }
+};
+struct StartOnly : Partial {
+    void Start() override { Note("Start"); }
+};
+struct LateOnly : Partial {
+    void Start() override { Note("Start"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+struct UpdateOnly : Partial {
+    void Update() override {
+        Note("Update");
+        if (spawn) {
+            // Made during Update: its first phase is this frame's LateUpdate, so Start comes there.
+            spawn = false;
+            auto* late = gameObject()->AddComponent<LateOnly>();
+            late->journal = journal;
+            late->tag = "new";
+        }
+    }
+    bool spawn = false;
+};
+template <typename T>
+T* AddPartial(std::vector<std::string>& journal, const char* tag) {
+    auto* c = GameObject::Create(tag)->AddComponent<T>();
+    c->journal = &journal;
+    c->tag = tag;
+    return c;
+}
+} // namespace
+
+TEST(FrameLoop, AComponentGetsOnlyTheHooksItHasInItsCreationPlaceFrameAfterFrame) {
+    std::vector<std::string> journal;
+    World world;
+    GameObject::Create("a")->AddComponent<testing_support::Recorder>(&journal, "a");
+    AddPartial<StartOnly>(journal, "s");
+    auto* late = AddPartial<LateOnly>(journal, "l");
+    auto* update = AddPartial<UpdateOnly>(journal, "u");
+    GameObject::Create("d")->AddComponent<testing_support::Recorder>(&journal, "d");
+    journal.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "s.Start", "l.Start", "d.Start",
+                                                 "d.FixedUpdate", "a.Update", "u.Update", "d.Update",
+                                                 "a.LateUpdate", "l.LateUpdate", "d.LateUpdate"}));
+    const std::vector<std::string> steady{"a.FixedUpdate", "d.FixedUpdate", "a.Update",     "u.Update",
+                                          "d.Update",      "a.LateUpdate",  "l.LateUpdate", "d.LateUpdate"};
+    for (int frame = 0; frame < 3; ++frame) {
+        journal.clear();
+        world.Step(0.02f);
+        EXPECT_EQ(journal, steady) << "frame " << frame;
+    }
+    // Disabled and enabled again, a component keeps its hooks and its place.
+    late->SetEnabled(false);
+    journal.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "l.LateUpdate"), 0);
+    late->SetEnabled(true);
+    update->spawn = true;
+    journal.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "d.FixedUpdate", "a.Update", "u.Update",
+                                                 "d.Update", "a.LateUpdate", "l.LateUpdate", "d.LateUpdate",
+                                                 "new.Start", "new.LateUpdate"}));
+    // Gone mid-life: nothing of it is visited again.
+    engine::Object::DestroyImmediate(late->gameObject());
+    journal.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "l.LateUpdate"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "new.LateUpdate"), 1);
 }

@@ -1,11 +1,13 @@
 // Timed sequences, delayed calls by name and reactive timers.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"
 #include "engine/time/TimeContext.h"
 #include "engine/time/Timers.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using engine::Coroutine;
 using engine::GameObject;
@@ -156,6 +158,28 @@ TEST_F(TimedBehaviour, DelayedCallsByNameFireOnceOrRepeatAndCanBeCancelled) {
     engine::Object::Destroy(runner->gameObject());
     Frames(10);
     EXPECT_EQ(once, 1); // cancelled with its component
+}
+
+TEST_F(TimedBehaviour, AnEndedDelayedCallLetsGoOfWhatItHeldAndItsRoomServesTheNextOnes) {
+    engine::DelayedCalls& calls = engine::TimeContext::Current().delayedCalls;
+    calls.Reserve(4);
+    auto held = std::make_shared<int>(0);
+    std::vector<std::string> fired;
+    runner->Invoke("First", 0.05f, [&fired, held] { fired.emplace_back("First"); });
+    runner->Invoke("Dropped", 0.05f, [held] {});
+    runner->CancelInvoke("Dropped");
+    EXPECT_EQ(held.use_count(), 3);
+    Frames(1);
+    EXPECT_EQ(held.use_count(), 1); // the fired call and the cancelled one are gone with their captures
+    // Calls scheduled into reused room keep their names, their order and their own functions.
+    runner->Invoke("B", 0.15f, [&] { fired.emplace_back("B"); });
+    runner->Invoke("A", 0.05f, [&] { fired.emplace_back("A"); });
+    runner->Invoke("C", 0.15f, [&] { fired.emplace_back("C"); });
+    EXPECT_TRUE(runner->IsInvoking("A"));
+    EXPECT_FALSE(runner->IsInvoking("First"));
+    Frames(2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"First", "A", "B", "C"}));
+    EXPECT_EQ(calls.Count(), 0u);
 }
 
 TEST_F(TimedBehaviour, TimersRunInGameOrRealTimeAndEndWithTheirOwner) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 struct Take {
@@ -75,6 +76,30 @@ TEST(Collector, ResetDropsEveryStack) {
     EXPECT_EQ(ch.collector.GetResource(CollectibleType::ReduceDetectRange), 0);
     ch.collector.Grant(Resource(CollectibleType::Gold, 10));
     EXPECT_EQ(ch.collector.GetResource(CollectibleType::Gold), 10);
+}
+
+TEST(Collector, PreparingForALevelChangesNoTotalNorAnyStackLimit) {
+    CollectiblesField field;
+    TestCharacter ch;
+    const CollectibleResource speedTwice = Resource(CollectibleType::Speed, 3, 5, 2);
+    const CollectibleResource gold = Resource(CollectibleType::Gold, 10);
+    const CollectibleResource invisible = Resource(CollectibleType::Invisible, 1, 5);
+    const std::vector<CollectibleResource> level{speedTwice, gold, invisible};
+    ch.collector.Prepare(level);
+    ch.collector.Prepare(level); // a level started again
+    for (CollectibleType type : {CollectibleType::Speed, CollectibleType::Gold, CollectibleType::Invisible}) {
+        EXPECT_EQ(ch.collector.GetResource(type), 0) << static_cast<int>(type);
+    }
+    for (int i = 0; i < 3; ++i) {
+        ch.collector.Grant(speedTwice);
+    }
+    ch.collector.Grant(gold);
+    EXPECT_EQ(ch.collector.GetResource(CollectibleType::Speed), 6);
+    EXPECT_EQ(ch.collector.GetResource(CollectibleType::Gold), 10);
+    field.At(5.5);
+    EXPECT_EQ(ch.collector.GetResource(CollectibleType::Speed), 0);
+    ch.collector.Grant(speedTwice); // from the instances just recycled
+    EXPECT_EQ(ch.collector.GetResource(CollectibleType::Speed), 3);
 }
 
 TEST(Collector, TakesTheNearestPresentPickupInReachAndTheFirstOnATie) {

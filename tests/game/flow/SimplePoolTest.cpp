@@ -73,6 +73,27 @@ TEST(SimplePool, CountsIdleCopiesQueuesEachOnceAndHandsOutTheLongestIdle) {
     EXPECT_EQ(SimplePool::Spawn(kSmoke), a);
 }
 
+TEST(SimplePool, PrewarmingMakesIdleCopiesThatSpawnsHandOutBeforeMakingMore) {
+    engine::World world;
+    RegisterSmoke(world);
+    SimplePool::Prewarm(kSmoke, 3);
+    EXPECT_EQ(SimplePool::GetStackCount(kSmoke), 3);
+    SimplePool::Prewarm(kSmoke, 2); // already enough
+    EXPECT_EQ(SimplePool::GetStackCount(kSmoke), 3);
+    const size_t objects = world.GetActiveScene()->objectCount();
+    GameObject* a = SimplePool::Spawn(kSmoke);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->activeSelf());
+    SimplePool::Spawn(kSmoke);
+    SimplePool::Spawn(kSmoke);
+    EXPECT_EQ(world.GetActiveScene()->objectCount(), objects);
+    EXPECT_EQ(SimplePool::GetStackCount(kSmoke), 0);
+    SimplePool::Spawn(kSmoke);
+    EXPECT_EQ(world.GetActiveScene()->objectCount(), objects + 1);
+    SimplePool::Prewarm("Fx/None", 2); // no such template: nothing made, nothing pooled
+    EXPECT_EQ(SimplePool::GetStackCount("Fx/None"), 0);
+}
+
 TEST(SimplePool, SkipsCopiesDestroyedWhileIdleAndDestroysWhatNoPoolMade) {
     engine::World world;
     RegisterSmoke(world);
