@@ -18,10 +18,11 @@
 
 namespace {
 
+// An overlay the game has made and is showing; the bot never makes one.
 template <typename T>
-T* Existing(const char* name) {
-    engine::GameObject* go = engine::World::Current().Find(name);
-    return go && go->activeInHierarchy() ? go->GetComponent<T>() : nullptr;
+T* Existing() {
+    T* overlay = T::Instantiated() ? T::Instance() : nullptr;
+    return overlay && overlay->gameObject()->activeInHierarchy() ? overlay : nullptr;
 }
 
 bool Active(const engine::Ref<engine::Button>& button) {
@@ -111,15 +112,14 @@ std::optional<FrameInput> ScreenTapper::Decide() {
         }
     }
     // The overlays lie above every screen.
-    if (Existing<WaitingCanvas>("WaitingCanvas")) {
+    if (Existing<WaitingCanvas>()) {
         return std::nullopt; // a video is being asked for
     }
-    if (PopupDialogCanvas* dialog = Existing<PopupDialogCanvas>("PopupDialogCanvas");
-        dialog && dialog->isShow()) {
+    if (PopupDialogCanvas* dialog = Existing<PopupDialogCanvas>(); dialog && dialog->isShow()) {
         return OnTopFor(dialog) < popupWait ? std::nullopt
                                             : Tap(dialog->btnClose.get(), &counts.dialogsClosed);
     }
-    if (PopupRateGame* rate = Existing<PopupRateGame>("PopupRateGame"); rate && rate->isShow()) {
+    if (PopupRateGame* rate = Existing<PopupRateGame>(); rate && rate->isShow()) {
         if (OnTopFor(rate) < popupWait) {
             return std::nullopt;
         }

@@ -67,17 +67,31 @@ const engine::Color kBannerColour{0.12f, 0.12f, 0.14f, 1.0f};
 
 } // namespace
 
+namespace {
+// The world's network, kept as it wakes so that finding it (every frame, by
+// the bot) is not a search of the world's objects.
+struct RegisteredNetwork {
+    engine::Ref<TestAdNetwork> network;
+};
+} // namespace
+
 TestAdNetwork* TestAdNetwork::Find() {
-    const auto found = engine::FindObjectsOfType<TestAdNetwork>();
-    return found.empty() ? nullptr : found.front();
+    return engine::World::Current().Service<RegisteredNetwork>().network.get();
 }
 
 void TestAdNetwork::Awake() {
+    if (auto& registered = engine::World::Current().Service<RegisteredNetwork>(); !registered.network) {
+        registered.network = this;
+    }
     queue.reserve(16);
     draining.reserve(16);
 }
 
 void TestAdNetwork::OnDestroy() {
+    if (auto& registered = engine::World::Current().Service<RegisteredNetwork>();
+        registered.network.get() == this) {
+        registered.network = nullptr;
+    }
     if (engine::GameObject* root = overlayRoot.get()) {
         engine::Object::Destroy(root);
     }

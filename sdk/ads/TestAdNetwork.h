@@ -45,7 +45,7 @@ public:
     /// Seconds before a failed or unfilled rewarded load is tried again.
     static constexpr float kRewardedRetry = 5.0f;
 
-    /// The first network of the current world, or null.
+    /// The current world's network (the first to wake), or null.
     static TestAdNetwork* Find();
 
     /// Replaces the settings: a format that no longer fills drops its ad, one
