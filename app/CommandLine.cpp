@@ -67,7 +67,8 @@ std::string CommandLine::Usage() {
            "  --tap-play-at S      tap play in the lobby once the game time reaches S seconds\n"
            "  --view-level N       show level N with every character look, animation and pickup\n"
            "  --open-screen NAME   open a screen over the lobby once it is up, with sample values:\n"
-           "                       lobby, settings, win, lose, reward, chest, rate, wheel, shop, dialog\n"
+           "                       lobby, settings, win, lose, reward, chest, rate, wheel, shop, dialog,\n"
+           "                       video (a rewarded video on screen)\n"
            "  --store-url URL      the store page the rating and settings popups open (http, https\n"
            "                       or market address; headless runs only record it)\n"
            "\n"
@@ -156,8 +157,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             cl.tapPlayAt = at;
         } else if (a == "--open-screen") {
-            static const char* const kScreens[] = {"lobby", "settings", "win",   "lose", "reward",
-                                                   "chest", "rate",     "wheel", "shop", "dialog"};
+            static const char* const kScreens[] = {"lobby", "settings", "win",  "lose",   "reward", "chest",
+                                                   "rate",  "wheel",    "shop", "dialog", "video"};
             bool known = false;
             if (value(cl.openScreen)) {
                 for (const char* name : kScreens) {

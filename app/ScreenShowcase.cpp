@@ -7,6 +7,7 @@
 #include "game/data/Profile.h"
 #include "game/flow/GameFSM.h"
 #include "game/flow/GameManager.h"
+#include "game/services/AdManager.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/PopupRateGame.h"
 #include "game/ui/UiController.h"
@@ -67,6 +68,13 @@ private:
             ui.OpenShopCharacter();
         } else if (screen == "dialog") {
             PopupDialogCanvas::Instance()->Show(PopupDialogCanvas::NoVideo);
+        } else if (screen == "video") {
+            // The win screen's triple gold, its video on screen.
+            ui.UiMainLobby->Show(false, true);
+            ui.OpenUiWin(137);
+            if (auto* ads = BriskoTeam::Sdk::Services::Ads::AdManager::Instance.get()) {
+                ads->ShowAdsReward(nullptr, "video_x3_gold_end_game", false);
+            }
         }
     }
 

@@ -2,7 +2,8 @@
 // same taps and joystick a person uses: every level in both modes (the
 // balance plan), a run that goes on from match to match by the screens'
 // buttons, as a player does, and a long run through every screen (revives,
-// triple gold, reward popups, chests). After every match: its result was
+// triple gold, reward popups, chests, and a spell with the network off).
+// After every match: its result was
 // decided once, nothing logged an error, the pools hold no more characters
 // and pickups than the biggest level needs and do not grow when a level is
 // played again, and the save agrees with the game. Every frame outside play,
@@ -25,11 +26,15 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/UiController.h"
+#include "sdk/ads/TestAdNetwork.h"
+#include "sdk/net/InternetReachability.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -152,7 +157,20 @@ struct PoolSizes {
 };
 
 // Boots the shipped game on a fresh in-memory save and lets the bot play it.
-Played Autoplay(const AutoplaySettings& settings, unsigned long long seed, int maxFrames) {
+// Turns the device's network on or off, as the settings' "offline" does.
+void SetOnline(bool online) {
+    sdk::net::Internet::Install(std::make_shared<sdk::net::FixedReachability>(online));
+    if (sdk::ads::TestAdNetwork* network = sdk::ads::TestAdNetwork::Find()) {
+        sdk::ads::TestAdSettings s = network->settings();
+        s.internet = online ? sdk::net::InternetMode::Online : sdk::net::InternetMode::Offline;
+        network->Configure(s);
+    }
+}
+
+using AfterMatch = std::function<void(const MatchRecord&, AutoplayRun&)>;
+
+Played Autoplay(const AutoplaySettings& settings, unsigned long long seed, int maxFrames,
+                const AfterMatch& afterMatch = {}) {
     const Needs needs = LevelNeeds();
     engine::LogCapture log;
     engine::World world;
@@ -205,6 +223,9 @@ Played Autoplay(const AutoplaySettings& settings, unsigned long long seed, int m
         }
         EXPECT_GE(gm.PlayerDataManager()->GetMaxLevelReached(), m.level);
         maxReached = gm.PlayerDataManager()->GetMaxLevelReached();
+        if (afterMatch) {
+            afterMatch(m, run);
+        }
     };
     const float frameTime = 1.0f / 60.0f;
     world.Step(frameTime);
@@ -271,9 +292,27 @@ TEST(Autoplay, ThirtyMatchesThroughEveryScreenPayEachRewardOnce) {
     AutoplaySettings settings;
     settings.matches = 30;
     settings.seed = 11;
-    const Played played = Autoplay(settings, 11, 30 * 120 * 60);
+    // Matches 9 to 14 are played with the network off: every video asked for
+    // then is refused with "No Internet!" and pays nothing.
+    ScreenTapper::Counts atOff;
+    ScreenTapper::Counts atOn;
+    const Played played = Autoplay(settings, 11, 30 * 120 * 60, [&](const MatchRecord& m, AutoplayRun& run) {
+        if (m.number == 8) {
+            atOff = run.Tapper().Tapped();
+            SetOnline(false);
+        } else if (m.number == 14) {
+            atOn = run.Tapper().Tapped();
+            SetOnline(true);
+        }
+    });
     ASSERT_EQ(played.matches.size(), 30u);
+    ASSERT_GT(atOn.plays, atOff.plays) << "the offline spell was played";
     const ScreenTapper::Counts& taps = played.taps;
+    const int offlineVideos = (atOn.revives - atOff.revives) + (atOn.tripleGold - atOff.tripleGold) +
+                              (atOn.rewardsTaken - atOff.rewardsTaken);
+    std::printf("offline: videos asked %d, dialogs closed %d\n", offlineVideos,
+                atOn.dialogsClosed - atOff.dialogsClosed);
+    EXPECT_GE(atOn.dialogsClosed - atOff.dialogsClosed, offlineVideos) << "each refused video said why";
     std::printf(
         "taps: plays %d, revives %d, retries %d, triple gold %d, next %d, rewards taken %d, declined %d, "
         "chests %d, chest videos %d, dialogs %d\n",
@@ -282,12 +321,15 @@ TEST(Autoplay, ThirtyMatchesThroughEveryScreenPayEachRewardOnce) {
     EXPECT_GT(taps.revives, 0);
     EXPECT_GT(taps.tripleGold, 0);
     EXPECT_GT(taps.rewardsTaken + taps.rewardsDeclined, 0) << "a reward was earned by wins";
-    EXPECT_EQ(played.tripleGoldPaid, taps.tripleGold) << "each triple gold tapped paid once";
-    EXPECT_EQ(played.rewardsPaid, taps.rewardsTaken) << "each reward taken was paid once, none declined";
+    EXPECT_EQ(played.tripleGoldPaid, taps.tripleGold - (atOn.tripleGold - atOff.tripleGold))
+        << "each triple gold tapped online paid once, none offline";
+    EXPECT_EQ(played.rewardsPaid, taps.rewardsTaken - (atOn.rewardsTaken - atOff.rewardsTaken))
+        << "each reward taken online was paid once, none declined or offline";
     EXPECT_EQ(played.chestsPaid, taps.chestsOpened) << "each chest tapped opened once";
     int revived = 0;
     for (const MatchRecord& m : played.matches) {
         revived += m.revived ? 1 : 0;
     }
-    EXPECT_EQ(revived, taps.revives) << "each revive tapped (the stand-in video pays) goes on with the match";
+    EXPECT_EQ(revived, taps.revives - (atOn.revives - atOff.revives))
+        << "each revive tapped online (its video watched to the end) goes on with the match";
 }

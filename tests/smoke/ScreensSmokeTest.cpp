@@ -16,8 +16,8 @@ TEST(ScreensSmoke, EveryScreenAndPopupShowsAPictureInAPortraitWindow) {
     ASSERT_TRUE(smoke::XvfbAvailable()) << "xvfb-run / Xvfb not found: install the xvfb package";
     const std::filesystem::path folder = std::filesystem::path(HS_TEST_BINARY_DIR) / "screens";
     std::filesystem::create_directories(folder);
-    for (const char* screen :
-         {"lobby", "settings", "win", "lose", "reward", "chest", "rate", "wheel", "shop", "dialog"}) {
+    for (const char* screen : {"lobby", "settings", "win", "lose", "reward", "chest", "rate", "wheel", "shop",
+                               "dialog", "video"}) {
         SCOPED_TRACE(screen);
         const std::filesystem::path save = folder / (std::string(screen) + "-save");
         std::filesystem::remove_all(save);
