@@ -9,6 +9,7 @@
 #include "bench/common/AllocationCounter.h"
 #include "bench/game/SteadyMatch.h"
 #include "engine/app/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UiController.h"
@@ -79,6 +80,11 @@ void BM_HudWithPopupFrame(benchmark::State& state) {
         state.counters["allocations_per_frame"] = static_cast<double>(inFrame) / frames;
         state.counters["ui_draw_calls"] = engine::UiRenderer::lastDrawCalls();
         state.counters["ui_triangles"] = engine::UiRenderer::lastTriangles();
+        if (const engine::Renderer* renderer = engine::Renderer::Of(world)) {
+            const int scene = renderer->lastFrameStats().drawCalls;
+            state.counters["scene_draw_calls"] = scene;
+            state.counters["draw_calls"] = scene + engine::UiRenderer::lastDrawCalls();
+        }
         if (!InMatch()) {
             state.SkipWithError("the match ended during the measurement");
         }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "game/flow/GameFSM.h"
 #include "game/flow/GameManager.h"
@@ -128,6 +129,18 @@ bool AutoplayRun::Steer() {
         }
         loadsOfPlanned = 0;
         gm->forcedGameMode = plan[planIndex].mode;
+        // Each planned match draws from its own random sequence, made from the
+        // run's seed, its level, mode and number, so that tuning one level's
+        // file leaves the other levels' rows of the table as they were.
+        const uint64_t match = (static_cast<uint64_t>(plan[planIndex].level) << 32) |
+                               (static_cast<uint64_t>(plan[planIndex].mode) << 24) |
+                               static_cast<uint64_t>(playedOfPlanned + 1);
+        if (match != seededMatch) {
+            seededMatch = match;
+            uint64_t mixed = settings.seed ^ (match * 0x9E3779B97F4A7C15ull);
+            mixed = (mixed ^ (mixed >> 31)) * 0xBF58476D1CE4E5B9ull;
+            engine::Random::InitState(mixed ^ (mixed >> 29));
+        }
     }
     return false;
 }

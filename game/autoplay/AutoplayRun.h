@@ -72,4 +72,6 @@ private:
     engine::Ref<LevelManager> stateLevel;
     bool loadAsked = false;
     int loadsOfPlanned = 0;
+    /// The plan's match whose random sequence was last started (0: none yet).
+    uint64_t seededMatch = 0;
 };

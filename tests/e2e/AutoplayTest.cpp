@@ -214,7 +214,8 @@ Played Autoplay(const AutoplaySettings& settings, unsigned long long seed, int m
         const auto stored = DataLevel::FromJson(engine::PlayerPrefs::GetString("DataLevel"));
         ASSERT_TRUE(stored) << "the stored level record reads back";
         EXPECT_EQ(stored->Level(), gm.CurrentLevel) << "the level to play next is stored";
-        if (m.result == LevelResult::Win && maxReached < needs.levels) {
+        if (m.result == LevelResult::Win && maxReached < needs.levels && m.level < needs.levels) {
+            // (After the last level the next is drawn from the loop's range.)
             EXPECT_EQ(gm.CurrentLevel, m.level + 1)
                 << "until every level was reached, a win leads to the next";
         }
