@@ -7,6 +7,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/BriskoRemoteConfig.h"
 #include "game/services/SoundManager.h"
+#include "game/ui/ActionWatchVideo.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UiWidgets.h"
 
@@ -14,7 +15,6 @@
 #include <memory>
 
 using BriskoTeam::Sdk::Services::Ads::AdManager;
-using BriskoTeam::Sdk::Services::Ads::RewardAdStatus;
 
 namespace ui {
 
@@ -34,24 +34,10 @@ void OnClick(engine::Button* button, const engine::Object* owner, std::function<
 }
 
 void ShowRewardedVideo(const std::string& placement, std::function<void(int)> onReward) {
-    RewardAdStatus status = RewardAdStatus::NoVideoNoInterstitialReward;
-    if (AdManager* ads = AdManager::Instance.get()) {
-        status = ads->ShowAdsReward(std::move(onReward), placement, true);
-    } else {
+    if (!AdManager::Instance.get()) {
         engine::Log::Warning("No ad manager: the rewarded video " + placement + " cannot be shown");
     }
-    if (status == RewardAdStatus::NoVideoNoInterstitialReward) {
-        if (PopupDialogCanvas* dialog = PopupDialogCanvas::Instance()) {
-            dialog->Show(PopupDialogCanvas::NoVideo);
-        }
-    } else if (status == RewardAdStatus::NoInternet) {
-        if (PopupDialogCanvas* dialog = PopupDialogCanvas::Instance()) {
-            dialog->Show(PopupDialogCanvas::NoInternet);
-        }
-    }
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->PlaySoundButton();
-    }
+    ActionWatchVideo::TryOnce(placement, onReward);
 }
 
 std::string Plus(int amount) {
