@@ -6,9 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/services/AdManager.h"
 #include "game/services/BriskoRemoteConfig.h"
-#include "game/services/SoundManager.h"
 #include "game/ui/ActionWatchVideo.h"
-#include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UiWidgets.h"
 
 #include <charconv>
