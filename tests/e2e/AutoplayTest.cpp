@@ -182,7 +182,8 @@ Played Autoplay(const AutoplaySettings& settings, unsigned long long seed, int m
         return {};
     }
     Played played;
-    std::map<std::pair<int, int>, PoolSizes> afterFirst; // by level and mode
+    std::map<int, PoolSizes> afterFirst;     // the most each level has held
+    std::set<std::pair<int, int>> modesSeen; // levels and modes played
     AutoplayRun run(settings);
     int maxReached = 1; // before the match that ends
     run.onMatchEnd = [&](const MatchRecord& m) {
@@ -202,13 +203,15 @@ Played Autoplay(const AutoplaySettings& settings, unsigned long long seed, int m
                                 [](const Character* c) { return c->GetRole() != Role::NotSet; })),
                             world.FindObjectsOfType<Collectible>(true).size()};
         EXPECT_LE(now.characters, needs.characters);
-        if (auto first = afterFirst.find(key); first != afterFirst.end()) {
-            EXPECT_LE(now.characters, first->second.characters)
-                << "a level played again reuses its characters";
-            EXPECT_LE(now.pickups, first->second.pickups) << "a level played again reuses its pickups";
-        } else {
-            afterFirst[key] = now;
+        // Idle characters are kept per role, so after both modes of a level the
+        // pool holds what either needed; a mode played again adds nothing.
+        PoolSizes& level = afterFirst[m.level];
+        if (!modesSeen.insert(key).second) {
+            EXPECT_LE(now.characters, level.characters) << "a level played again reuses its characters";
+            EXPECT_LE(now.pickups, level.pickups) << "a level played again reuses its pickups";
         }
+        level.characters = std::max(level.characters, now.characters);
+        level.pickups = std::max(level.pickups, now.pickups);
 
         GameManager& gm = *GameManager::Instance.get();
         const auto stored = DataLevel::FromJson(engine::PlayerPrefs::GetString("DataLevel"));
