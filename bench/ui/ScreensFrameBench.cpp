@@ -4,21 +4,15 @@
 // frame and the heap allocations per frame (the world's frame; the buffer
 // swap apart). Needs a display (under Xvfb: xvfb-run -a); skipped without.
 // Run: xvfb-run -a hs_bench_ui_screens
-#include "app/WindowedGame.h"
-#include "app/WindowedSystems.h"
 #include "bench/common/AllocationCounter.h"
-#include "bench/game/SteadyMatch.h"
-#include "engine/app/Window.h"
+#include "bench/game/WindowedMatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/ui/PopupDialogCanvas.h"
 #include "game/ui/UiController.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <epoxy/gl.h>
-#include <string>
 
 namespace {
 
@@ -27,70 +21,43 @@ enum class Popup { Dialog, Settings };
 void BM_HudWithPopupFrame(benchmark::State& state) {
     using namespace bench;
     const auto popup = static_cast<Popup>(state.range(0));
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run -a)");
+    WindowedMatch match;
+    if (!match.ok()) {
+        state.SkipWithError(match.error().c_str());
         return;
     }
-    std::string error;
-    auto window = engine::Window::Open({}, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
+    UiController* ui = GameManager::Instance->UiController();
+    if (popup == Popup::Dialog) {
+        PopupDialogCanvas::Instance()->Show(PopupDialogCanvas::NoVideo);
+    } else {
+        ui->UISetting->Open();
     }
-    {
-        engine::World world;
-        world.deterministicLoads = false;
-        BootForPlay(world);
-        AttachWindowedGame(world, *window);
-        const auto frame = [&] {
-            glViewport(0, 0, window->drawableWidth(), window->drawableHeight());
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            world.Step(kFrameTime);
-        };
-        const auto playedFrame = [&] {
-            window->PumpEvents();
-            frame();
-            window->SwapBuffers();
-        };
-        if (!PlayIntoSteadyMatch(playedFrame)) {
-            state.SkipWithError("the match did not start");
-            return;
-        }
-        UiController* ui = GameManager::Instance->UiController();
-        if (popup == Popup::Dialog) {
-            PopupDialogCanvas::Instance()->Show(PopupDialogCanvas::NoVideo);
-        } else {
-            ui->UISetting->Open();
-        }
-        for (int i = 0; i < 60; ++i) {
-            playedFrame(); // the popup has faded in; its text is laid out
-        }
-        uint64_t inFrame = 0;
-        for (auto _ : state) {
-            {
-                const bench::AllocationScope scope;
-                frame();
-                glFinish();
-                inFrame += scope.Count();
-            }
-            window->PumpEvents();
-            window->SwapBuffers();
-        }
-        const auto frames = static_cast<double>(state.iterations());
-        state.counters["allocations_per_frame"] = static_cast<double>(inFrame) / frames;
-        state.counters["ui_draw_calls"] = engine::UiRenderer::lastDrawCalls();
-        state.counters["ui_triangles"] = engine::UiRenderer::lastTriangles();
-        if (const engine::Renderer* renderer = engine::Renderer::Of(world)) {
-            const int scene = renderer->lastFrameStats().drawCalls;
-            state.counters["scene_draw_calls"] = scene;
-            state.counters["draw_calls"] = scene + engine::UiRenderer::lastDrawCalls();
-        }
-        if (!InMatch()) {
-            state.SkipWithError("the match ended during the measurement");
-        }
+    for (int i = 0; i < 60; ++i) {
+        match.PlayedFrame(); // the popup has faded in; its text is laid out
     }
-    window.reset();
-    SDL_Quit();
+    uint64_t inFrame = 0;
+    for (auto _ : state) {
+        {
+            const bench::AllocationScope scope;
+            match.Frame();
+            glFinish();
+            inFrame += scope.Count();
+        }
+        match.window().PumpEvents();
+        match.window().SwapBuffers();
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] = static_cast<double>(inFrame) / frames;
+    state.counters["ui_draw_calls"] = engine::UiRenderer::lastDrawCalls();
+    state.counters["ui_triangles"] = engine::UiRenderer::lastTriangles();
+    if (const engine::Renderer* renderer = engine::Renderer::Of(match.world())) {
+        const int scene = renderer->lastFrameStats().drawCalls;
+        state.counters["scene_draw_calls"] = scene;
+        state.counters["draw_calls"] = scene + engine::UiRenderer::lastDrawCalls();
+    }
+    if (!InMatch()) {
+        state.SkipWithError("the match ended during the measurement");
+    }
 }
 BENCHMARK(BM_HudWithPopupFrame)
     ->ArgName("settings")

@@ -49,6 +49,15 @@ Vector2 Canvas::CanvasToScreen(Vector2 canvas) const {
     return {canvas.x * s, screenSize.y - canvas.y * s};
 }
 
+Vector2 Canvas::ScreenCentreOf(const RectTransform& rect) {
+    Vector3 corners[4];
+    rect.GetWorldCorners(corners);
+    const Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    const Vector2 screenSize = World::Current().Service<EventSystem>().screenSize();
+    const float s = ScaleFor(screenSize);
+    return {centre.x * s, screenSize.y - centre.y * s};
+}
+
 RectTransform* Canvas::rectTransform() const {
     return GetComponent<RectTransform>();
 }

@@ -45,6 +45,9 @@ public:
 
     /// Scale for a screen of the given size (pixels); 1 for an empty size.
     static float ScaleFor(Vector2 screenSize);
+    /// The screen point (as SDL reports it) of the centre of `rect`: where a
+    /// finger presses to hit it.
+    static Vector2 ScreenCentreOf(const RectTransform& rect);
 
 protected:
     void Awake() override;

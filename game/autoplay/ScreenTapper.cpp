@@ -54,17 +54,10 @@ std::optional<FrameInput> ScreenTapper::TapOn(engine::Button* button) {
         return std::nullopt;
     }
     auto* rect = button->GetComponent<engine::RectTransform>();
-    engine::Canvas* canvas = nullptr;
-    for (engine::Transform* t = button->transform(); t && !canvas; t = t->parent()) {
-        canvas = t->gameObject()->GetComponent<engine::Canvas>();
-    }
-    if (!rect || !canvas) {
+    if (!rect) {
         return std::nullopt;
     }
-    engine::Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    const engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    const engine::Vector2 screen = canvas->CanvasToScreen(centre);
+    const engine::Vector2 screen = engine::Canvas::ScreenCentreOf(*rect);
     if (ButtonUnder(screen) != button) {
         return std::nullopt; // covered, or not hit where it is drawn
     }

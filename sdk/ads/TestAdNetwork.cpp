@@ -386,11 +386,8 @@ void TestAdNetwork::PressClose() {
         return;
     }
     // The same path a finger takes: a press and a release over the button's centre.
-    engine::Vector3 corners[4];
-    button->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-    const engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    const engine::Canvas* canvas = overlayRoot->GetComponent<engine::Canvas>();
-    const engine::Vector2 screen = canvas->CanvasToScreen(centre);
+    const engine::Vector2 screen =
+        engine::Canvas::ScreenCentreOf(*button->GetComponent<engine::RectTransform>());
     auto& events = engine::World::Current().Service<engine::EventSystem>();
     events.PointerDown(kAutoClosePointer, screen);
     events.PointerUp(kAutoClosePointer, screen);

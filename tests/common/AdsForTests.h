@@ -68,17 +68,9 @@ inline void CapPlacement(const std::string& placement) {
 
 /// Taps a button where a finger would: a press and a release over its centre.
 inline void TapButton(const engine::Button& button) {
-    engine::Vector3 c[4];
-    button.GetComponent<engine::RectTransform>()->GetWorldCorners(c);
-    const engine::Vector2 centre{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
-    const engine::Canvas* canvas = button.gameObject()->GetComponentInParent<engine::Canvas>();
-    while (canvas && !canvas->isRootCanvas()) {
-        const engine::Transform* parent = canvas->transform()->parent();
-        canvas = parent ? parent->gameObject()->GetComponentInParent<engine::Canvas>() : nullptr;
-    }
     auto& events = engine::World::Current().Service<engine::EventSystem>();
     const engine::Vector2 screen =
-        canvas ? canvas->CanvasToScreen(centre) : engine::Vector2{centre.x, events.screenSize().y - centre.y};
+        engine::Canvas::ScreenCentreOf(*button.GetComponent<engine::RectTransform>());
     events.PointerDown(engine::EventSystem::MousePointerId, screen);
     events.PointerUp(engine::EventSystem::MousePointerId, screen);
 }

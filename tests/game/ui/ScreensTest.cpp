@@ -37,11 +37,7 @@ using adtest::RewardAdStatus;
 namespace {
 
 engine::Vector2 Centre(engine::Button* button) {
-    engine::Vector3 c[4];
-    button->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
-    // Headless, the screen is the reference canvas: canvas units are screen units, y down.
-    const engine::Vector2 size = engine::World::Current().Service<engine::EventSystem>().screenSize();
-    return {(c[0].x + c[2].x) * 0.5f, size.y - (c[0].y + c[2].y) * 0.5f};
+    return engine::Canvas::ScreenCentreOf(*button->GetComponent<engine::RectTransform>());
 }
 
 // `fingers` pointers press and lift on the button's centre in one frame, then a frame runs.
